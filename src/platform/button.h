@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QPushButton>
+#include <string>
+
+#include "platform/control.h"
+
+class TButton : public QPushButton, public TControl {
+ public:
+  explicit TButton(QWidget* parent = nullptr);
+
+  std::string Caption() const { return text().toStdString(); }
+  void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+
+  // Raised when the button is pressed and released over it, or pressed with the keyboard.
+  TNotifyEvent OnClick;
+};

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QLabel>
+#include <string>
+
+#include "platform/control.h"
+
+// A bordered line of text that is a mouse target: OnClick is raised when the left button,
+// pressed over it, is released over it.
+class TStaticText : public QLabel, public TControl {
+ public:
+  explicit TStaticText(QWidget* parent = nullptr);
+
+  std::string Caption() const { return text().toStdString(); }
+  void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
+
+  TNotifyEvent OnClick;
+
+ protected:
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+
+ private:
+  bool pressed_ = false;
+};

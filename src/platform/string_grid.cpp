@@ -1,0 +1,247 @@
+#include "platform/string_grid.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <algorithm>
+
+namespace {
+
+constexpr int LineWidth = 1;
+constexpr int WheelNotch = 120;  // angle delta of one notch, in eighths of a degree
+constexpr int DefaultTextInset = 2;
+constexpr TColor LineColor = clSilver;
+
+}  // namespace
+
+TStringGrid::TStringGrid(QWidget* parent) : QFrame(parent), TControl(this) {
+  setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  setFocusPolicy(Qt::StrongFocus);
+  setBackgroundRole(QPalette::Base);
+  cells_.resize(static_cast<std::size_t>(colCount_ * rowCount_));
+}
+
+std::string TStringGrid::Cells(int col, int row) const {
+  if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return {};
+  return cells_[static_cast<std::size_t>(row * colCount_ + col)];
+}
+
+void TStringGrid::SetCells(int col, int row, const std::string& text) {
+  if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return;
+  cells_[static_cast<std::size_t>(row * colCount_ + col)] = text;
+  InvalidateCell(col, row);
+}
+
+void TStringGrid::SetColCount(int count) { ResizeCells(std::max(1, count), rowCount_); }
+
+void TStringGrid::SetRowCount(int count) { ResizeCells(colCount_, std::max(1, count)); }
+
+void TStringGrid::SetDefaultColWidth(int width) {
+  colWidth_ = std::max(0, width);
+  updateGeometry();
+  update();
+}
+
+void TStringGrid::SetDefaultRowHeight(int height) {
+  rowHeight_ = std::max(0, height);
+  updateGeometry();
+  update();
+}
+
+void TStringGrid::ResizeCells(int cols, int rows) {
+  std::vector<std::string> resized(static_cast<std::size_t>(cols * rows));
+  for (int row = 0; row < std::min(rows, rowCount_); ++row)
+    for (int col = 0; col < std::min(cols, colCount_); ++col)
+      resized[static_cast<std::size_t>(row * cols + col)] = Cells(col, row);
+  cells_ = std::move(resized);
+  colCount_ = cols;
+  rowCount_ = rows;
+  col_ = std::min(col_, colCount_ - 1);
+  row_ = std::min(row_, rowCount_ - 1);
+  updateGeometry();
+  update();
+}
+
+TRect TStringGrid::CellRect(int col, int row) const {
+  const int left = col * (colWidth_ + LineWidth);
+  const int top = row * (rowHeight_ + LineWidth);
+  return TRect{left, top, left + colWidth_, top + rowHeight_};
+}
+
+QSize TStringGrid::sizeHint() const {
+  const int frame = 2 * frameWidth();
+  return {frame + colCount_ * (colWidth_ + LineWidth), frame + rowCount_ * (rowHeight_ + LineWidth)};
+}
+
+std::optional<TStringGrid::Cell> TStringGrid::CellAt(QPoint widgetPos) const {
+  const QRect client = contentsRect();
+  if (!client.contains(widgetPos)) return std::nullopt;
+  const QPoint pos = widgetPos - client.topLeft();
+  const int col = pos.x() / (colWidth_ + LineWidth);
+  const int row = pos.y() / (rowHeight_ + LineWidth);
+  if (col >= colCount_ || row >= rowCount_) return std::nullopt;
+  return Cell{col, row};
+}
+
+int TStringGrid::PageRows() const {
+  const int visible = (contentsRect().height() + LineWidth) / (rowHeight_ + LineWidth);
+  return std::max(1, std::min(visible, rowCount_) - 1);
+}
+
+int TStringGrid::PageCols() const {
+  const int visible = (contentsRect().width() + LineWidth) / (colWidth_ + LineWidth);
+  return std::max(1, std::min(visible, colCount_) - 1);
+}
+
+void TStringGrid::InvalidateCell(int col, int row) {
+  const TRect rect = CellRect(col, row);
+  update(QRect(rect.Left, rect.Top, rect.Width(), rect.Height())
+             .translated(contentsRect().topLeft()));
+}
+
+void TStringGrid::MoveCurrent(int col, int row) {
+  if (col == col_ && row == row_) return;
+  InvalidateCell(col_, row_);
+  col_ = col;
+  row_ = row;
+  InvalidateCell(col_, row_);
+}
+
+void TStringGrid::FocusCell(int col, int row) {
+  col = std::clamp(col, 0, colCount_ - 1);
+  row = std::clamp(row, 0, rowCount_ - 1);
+  if (col == col_ && row == row_) return;
+  MoveCurrent(col, row);
+  Click();
+}
+
+void TStringGrid::Click() {
+  if (OnClick) OnClick(this);
+}
+
+void TStringGrid::paintEvent(QPaintEvent* event) {
+  QFrame::paintEvent(event);  // the sunken border
+
+  const QRect client = contentsRect();
+  QPainter painter(this);
+  painter.setClipRect(client);
+  painter.translate(client.topLeft());
+  const QRect dirty = event->rect().translated(-client.topLeft());
+
+  painter.fillRect(dirty, palette().color(QPalette::Base));
+  const TRect last = CellRect(colCount_ - 1, rowCount_ - 1);
+  painter.setPen(LineColor.Resolve(palette()));
+  for (int col = 0; col < colCount_; ++col) {
+    const int x = CellRect(col, 0).Right;
+    painter.drawLine(x, 0, x, last.Bottom);
+  }
+  for (int row = 0; row < rowCount_; ++row) {
+    const int y = CellRect(0, row).Bottom;
+    painter.drawLine(0, y, last.Right, y);
+  }
+
+  canvas_.Begin(painter, palette());
+  for (int row = 0; row < rowCount_; ++row) {
+    for (int col = 0; col < colCount_; ++col) {
+      const TRect rect = CellRect(col, row);
+      if (!dirty.intersects(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()))) continue;
+      TGridDrawState state = 0;
+      if (col == col_ && row == row_) state |= gdSelected | (hasFocus() ? gdFocused : 0U);
+      if (defaultDrawing_) {
+        canvas_.Brush.Color = clWindow;
+        canvas_.FillRect(rect);
+        canvas_.TextOut(rect.Left + DefaultTextInset, rect.Top + DefaultTextInset,
+                        Cells(col, row));
+      }
+      if (OnDrawCell) OnDrawCell(this, col, row, rect, state);
+    }
+  }
+  canvas_.End();
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton) return;
+  const auto cell = CellAt(event->position().toPoint());
+  if (!cell) return;
+  setFocus(Qt::MouseFocusReason);
+  if (!(event->modifiers() & Qt::ShiftModifier)) MoveCurrent(cell->col, cell->row);
+  pressPending_ = true;
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
+  event->accept();
+  if (event->button() != Qt::LeftButton || !pressPending_) return;
+  pressPending_ = false;
+  Click();
+}
+
+void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+  // The second press of a double click picks nothing, and neither does its release.
+  event->accept();
+  pressPending_ = false;
+}
+
+void TStringGrid::keyPressEvent(QKeyEvent* event) {
+  const Qt::KeyboardModifiers modifiers = event->modifiers();
+  if (modifiers & Qt::AltModifier) {
+    QFrame::keyPressEvent(event);
+    return;
+  }
+  const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+  const int lastCol = colCount_ - 1;
+  const int lastRow = rowCount_ - 1;
+  int col = col_;
+  int row = row_;
+  switch (event->key()) {
+    case Qt::Key_Up:
+      if (!ctrl) --row;
+      break;
+    case Qt::Key_Down:
+      if (!ctrl) ++row;
+      break;
+    case Qt::Key_Left:
+      col -= ctrl ? PageCols() : 1;
+      break;
+    case Qt::Key_Right:
+      col += ctrl ? PageCols() : 1;
+      break;
+    case Qt::Key_Home:
+      col = 0;
+      if (ctrl) row = 0;
+      break;
+    case Qt::Key_End:
+      col = lastCol;
+      if (ctrl) row = lastRow;
+      break;
+    case Qt::Key_PageUp:
+      row = ctrl ? 0 : row - PageRows();
+      break;
+    case Qt::Key_PageDown:
+      row = ctrl ? lastRow : row + PageRows();
+      break;
+    default:
+      QFrame::keyPressEvent(event);
+      return;
+  }
+  event->accept();
+  FocusCell(col, row);
+}
+
+void TStringGrid::wheelEvent(QWheelEvent* event) {
+  const int delta = event->angleDelta().y();
+  if (!hasFocus() || delta == 0) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+  if ((delta > 0) != (wheelDelta_ > 0)) wheelDelta_ = 0;  // turning back starts afresh
+  wheelDelta_ += delta;
+  if (std::abs(wheelDelta_) < WheelNotch) return;
+  // One notch, one row: a burst that arrives as one event still moves a single row.
+  const int step = wheelDelta_ > 0 ? -1 : 1;  // turned away from the user: up
+  wheelDelta_ %= WheelNotch;
+  FocusCell(col_, row_ + step);
+}

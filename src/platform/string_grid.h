@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QFrame>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/canvas.h"
+#include "platform/control.h"
+
+enum TGridDrawStateFlag : unsigned { gdSelected = 1U << 0, gdFocused = 1U << 1 };
+using TGridDrawState = unsigned;
+using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect,
+                                          TGridDrawState State)>;
+
+// A grid of text cells with one current cell. The user moves the current cell with the mouse,
+// the keyboard and the wheel; each such move, and each click, raises OnClick. Cell faces are
+// painted by OnDrawCell (and by the grid itself when DefaultDrawing is on); the grid draws
+// 1-pixel lines to the right of and below every cell and leaves its background beyond them.
+class TStringGrid : public QFrame, public TControl {
+ public:
+  explicit TStringGrid(QWidget* parent = nullptr);
+
+  std::string Cells(int col, int row) const;
+  void SetCells(int col, int row, const std::string& text);
+
+  // The current cell.
+  int Col() const { return col_; }
+  int Row() const { return row_; }
+
+  // Asks for a repaint of every cell and returns at once.
+  void Invalidate() { update(); }
+
+  TCanvas& Canvas() { return canvas_; }
+
+  TNotifyEvent OnClick;
+  TDrawCellEvent OnDrawCell;
+
+  int ColCount() const { return colCount_; }
+  int RowCount() const { return rowCount_; }
+  void SetColCount(int count);
+  void SetRowCount(int count);
+  void SetDefaultColWidth(int width);
+  void SetDefaultRowHeight(int height);
+  void SetDefaultDrawing(bool on) { defaultDrawing_ = on; }
+
+  // The cell's rectangle in the grid's client coordinates, inside the border.
+  TRect CellRect(int col, int row) const;
+
+  QSize sizeHint() const override;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+
+ private:
+  struct Cell {
+    int col;
+    int row;
+  };
+
+  std::optional<Cell> CellAt(QPoint widgetPos) const;
+  // Rows or columns wholly visible, less one: how far the page keys move.
+  int PageRows() const;
+  int PageCols() const;
+  void ResizeCells(int cols, int rows);
+  void InvalidateCell(int col, int row);
+  // Makes the cell current; raises OnClick when the current cell actually moved.
+  void FocusCell(int col, int row);
+  void MoveCurrent(int col, int row);
+  void Click();
+
+  int colCount_ = 5;
+  int rowCount_ = 5;
+  int colWidth_ = 64;
+  int rowHeight_ = 24;
+  bool defaultDrawing_ = true;
+  std::vector<std::string> cells_;  // row-major
+  int col_ = 0;
+  int row_ = 0;
+  bool pressPending_ = false;  // a left press on a cell waits for its release
+  int wheelDelta_ = 0;         // wheel angle not yet turned into a move
+  TCanvas canvas_;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPalette>
+#include <cstdint>
+#include <functional>
+
+// The small vocabulary the window code is written in: senders, events, rectangles, colours,
+// cursors and font styles.
+
+using TObject = QObject;
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
+
+// Right and Bottom are exclusive, as in the cell rectangles handed to painting code.
+struct TRect {
+  int Left = 0;
+  int Top = 0;
+  int Right = 0;
+  int Bottom = 0;
+  int Width() const { return Right - Left; }
+  int Height() const { return Bottom - Top; }
+};
+
+enum TCursor { crDefault, crHourGlass, crHandPoint };
+
+enum TFontStyle : unsigned { fsBold = 1U << 0, fsItalic = 1U << 1, fsUnderline = 1U << 2 };
+using TFontStyles = unsigned;
+
+// Either a fixed RGB colour or one of the desktop's colour roles (button face, window
+// background, window text), which follow the desktop's palette.
+class TColor {
+ public:
+  static constexpr TColor Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return TColor(false, QPalette::NoRole, red, green, blue);
+  }
+  static constexpr TColor System(QPalette::ColorRole role) {
+    return TColor(true, role, 0, 0, 0);
+  }
+
+  QColor Resolve(const QPalette& palette) const {
+    return system_ ? palette.color(role_) : QColor(red_, green_, blue_);
+  }
+  bool IsSystem() const { return system_; }
+  QPalette::ColorRole Role() const { return role_; }
+  constexpr bool operator==(const TColor&) const = default;
+
+ private:
+  constexpr TColor(bool system, QPalette::ColorRole role, std::uint8_t red, std::uint8_t green,
+                   std::uint8_t blue)
+      : system_(system), role_(role), red_(red), green_(green), blue_(blue) {}
+
+  bool system_;
+  QPalette::ColorRole role_;
+  std::uint8_t red_;
+  std::uint8_t green_;
+  std::uint8_t blue_;
+};
+
+inline constexpr TColor clBlack = TColor::Rgb(0, 0, 0);
+inline constexpr TColor clWhite = TColor::Rgb(255, 255, 255);
+inline constexpr TColor clRed = TColor::Rgb(255, 0, 0);
+inline constexpr TColor clLime = TColor::Rgb(0, 255, 0);
+inline constexpr TColor clBlue = TColor::Rgb(0, 0, 255);
+inline constexpr TColor clYellow = TColor::Rgb(255, 255, 0);
+inline constexpr TColor clSilver = TColor::Rgb(192, 192, 192);
+inline constexpr TColor clBtnFace = TColor::System(QPalette::Window);
+inline constexpr TColor clWindow = TColor::System(QPalette::Base);
+inline constexpr TColor clWindowText = TColor::System(QPalette::WindowText);
+
+inline Qt::CursorShape ToQtCursor(TCursor cursor) {
+  switch (cursor) {
+    case crHourGlass:
+      return Qt::WaitCursor;
+    case crHandPoint:
+      return Qt::PointingHandCursor;
+    case crDefault:
+      break;
+  }
+  return Qt::ArrowCursor;
+}

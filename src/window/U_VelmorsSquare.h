@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+
+#include "platform/button.h"
+#include "platform/form.h"
+#include "platform/label.h"
+#include "platform/list_box.h"
+#include "platform/memo.h"
+#include "platform/static_text.h"
+#include "platform/string_grid.h"
+#include "rules/indexed_array.h"
+
+// The game's one window: the square in a grid, the user's picks and their judgement.
+class TForm1 : public TForm {
+ public:
+  explicit TForm1(QWidget* parent = nullptr);
+
+  TStringGrid* Grid1 = nullptr;
+  TButton* ShowBtn = nullptr;
+  TLabel* Label1 = nullptr;
+  TMemo* Memo1 = nullptr;
+  TListBox* ListBox1 = nullptr;
+  TLabel* Msglbl = nullptr;
+  TListBox* ListBox2 = nullptr;
+  TStaticText* StaticText1 = nullptr;
+
+  void FormActivate(TObject* Sender);
+  void Grid1DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+  void Grid1Click(TObject* Sender);
+
+ private:
+  friend class TForm1Inspector;  // lets tests read the pick set
+
+  void CreateControls();
+  void ShowTempMsg(const std::string& message);
+  void EmptyPickText();
+
+  // The set being picked: texts and values of up to four cells, numbered from 1.
+  rules::IndexedArray<std::string, 1, 4> PickText;
+  rules::IndexedArray<int, 1, 4> PickValue;
+  int PickCount = 0;
+};
+
+extern TForm1* Form1;

@@ -1,0 +1,17 @@
+#include <cstdio>
+#include <exception>
+
+#include "platform/application.h"
+#include "window/U_VelmorsSquare.h"
+
+int main(int argc, char* argv[]) {
+  try {
+    TApplication application(argc, argv);
+    Application->Initialize();
+    Application->CreateForm(Form1);
+    return Application->Run();
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "VelmorsSquare: %s\n", error.what());
+    return 1;
+  }
+}

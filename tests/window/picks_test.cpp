@@ -1,0 +1,169 @@
+#include <QGuiApplication>
+
+#include "rules/magic_square.h"
+#include "support/form_fixture.h"
+#include "support/paint_recorder.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+constexpr int TopRow[] = {0, 1, 2, 3};
+
+Qt::CursorShape ApplicationCursor() {
+  const QCursor* cursor = QGuiApplication::overrideCursor();
+  return cursor != nullptr ? cursor->shape() : Qt::ArrowCursor;
+}
+
+class PicksTest : public FormTest {
+ protected:
+  // What Msglbl says, was last painted with, and which cursor shows, while a timed message
+  // waits, read just before the wait ends.
+  struct DuringWait {
+    std::string caption;
+    std::string painted;
+    Qt::CursorShape cursor = Qt::ArrowCursor;
+  };
+
+  void WatchNextWait() {
+    recorder = std::make_unique<PaintRecorder>(*form->Msglbl);
+    time.clock.At(time.clock.Now() + rules::TimedMessageMs - 1, [this] {
+      during.caption = form->Msglbl->Caption();
+      during.painted = recorder->painted.empty() ? "" : recorder->painted.back();
+      during.cursor = ApplicationCursor();
+    });
+  }
+
+  void PickSolution(const rules::CellSet& cells) {
+    for (const int cell : cells) ClickCell(rules::CellColumn(cell), rules::CellRow(cell));
+  }
+
+  int LimeCells() const {
+    int lime = 0;
+    for (int cell = 0; cell < rules::CellCount; ++cell) {
+      if (CellFill(rules::CellColumn(cell), rules::CellRow(cell)) == QColor(0, 255, 0)) ++lime;
+    }
+    return lime;
+  }
+
+  DuringWait during;
+  std::unique_ptr<PaintRecorder> recorder;
+};
+
+TEST_F(PicksTest, FirstSolutionIsListedSelectedAndCounted) {
+  ClickCells({0, 1, 2, 3});
+
+  EXPECT_EQ(EntriesOf(form->ListBox1), Texts{" 2, 3,13,16"});
+  EXPECT_EQ(form->ListBox1->ItemIndex(), 0);
+  EXPECT_EQ(form->Msglbl->Caption(), "1 user solution found");
+  EXPECT_EQ(bell.rings, 0);
+  EXPECT_TRUE(time.clock.Pauses().empty());
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 0);
+  for (const int cell : TopRow) EXPECT_EQ(CellFill(cell, 0), QColor(0, 255, 0));
+  EXPECT_EQ(LimeCells(), 4);
+  EXPECT_FALSE(form->ShowBtn->Visible());
+}
+
+TEST_F(PicksTest, SolutionFoundAgainIsReportedForTheTimedMessageWithTheHourglass) {
+  ClickCells({0, 1, 2, 3});
+  const long long before = time.clock.Now();
+  WatchNextWait();
+
+  ClickCells({3, 0, 2, 1});
+
+  EXPECT_EQ(during.caption, "Solution  2, 3,13,16 already found");
+  EXPECT_EQ(during.painted, "Solution  2, 3,13,16 already found");
+  EXPECT_EQ(during.cursor, Qt::WaitCursor);
+  ASSERT_EQ(time.clock.Pauses().size(), 1U);
+  EXPECT_EQ(time.clock.Pauses()[0].start, before);
+  EXPECT_EQ(time.clock.Pauses()[0].ms, 1500);
+  EXPECT_EQ(form->Msglbl->Caption(), "1 user solution found");
+  EXPECT_EQ(ApplicationCursor(), Qt::ArrowCursor);
+  EXPECT_EQ(Screen->Cursor(), crDefault);
+  EXPECT_EQ(EntriesOf(form->ListBox1), Texts{" 2, 3,13,16"});
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 0);
+}
+
+TEST_F(PicksTest, WrongTotalsAreReportedInPickOrderThenTheOldMessageReturns) {
+  struct Case {
+    std::vector<int> cells;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{0, 1, 2, 4}, "Sorry, 16+ 3+ 2+ 5 = 26"},
+      {{4, 0, 1, 2}, "Sorry,  5+16+ 3+ 2 = 26"},
+      {{15, 14, 13, 11}, "Sorry,  1+14+15+12 = 42"},
+  };
+  for (const auto& [cells, message] : cases) {
+    const std::string before = form->Msglbl->Caption();
+    WatchNextWait();
+    for (const int cell : cells) ClickCell(cell % 4, cell / 4);
+    EXPECT_EQ(during.caption, message);
+    EXPECT_EQ(during.painted, message);
+    EXPECT_EQ(during.cursor, Qt::WaitCursor);
+    EXPECT_EQ(time.clock.Pauses().back().ms, 1500);
+    EXPECT_EQ(form->Msglbl->Caption(), before);
+    EXPECT_EQ(ApplicationCursor(), Qt::ArrowCursor);
+  }
+  EXPECT_EQ(form->Msglbl->Caption(), "");
+  EXPECT_EQ(form->ListBox1->Items().Count(), 0);
+  EXPECT_EQ(time.clock.Pauses().size(), 3U);
+}
+
+TEST_F(PicksTest, RepeatedCellBeepsAndTheSetKeepsItsEarlierCells) {
+  ClickCells({0, 1, 1});
+  EXPECT_EQ(bell.rings, 1);
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 2);
+  EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{"16", "3", "", ""}));
+  EXPECT_EQ(LimeCells(), 2);
+
+  ClickCells({0, 2, 3});  // the first cell again, then two new ones
+  EXPECT_EQ(bell.rings, 2);
+  EXPECT_EQ(EntriesOf(form->ListBox1), Texts{" 2, 3,13,16"});
+  EXPECT_EQ(form->Msglbl->Caption(), "1 user solution found");
+}
+
+TEST_F(PicksTest, SecondSolutionCountsInThePlural) {
+  ClickCells({0, 1, 2, 3});
+  ClickCells({12, 13, 14, 15});
+  EXPECT_EQ(EntriesOf(form->ListBox1), (Texts{" 2, 3,13,16", " 1, 4,14,15"}));
+  EXPECT_EQ(form->ListBox1->ItemIndex(), 1);
+  EXPECT_EQ(form->Msglbl->Caption(), "2 user solutions");
+}
+
+TEST_F(PicksTest, TwentiethSolutionRevealsShowMeForGood) {
+  const auto solutions = rules::AllSolutionCellSets();
+  for (int i = 0; i < rules::RevealThreshold - 1; ++i) PickSolution(solutions[i]);
+  Application->ProcessMessages();
+  EXPECT_FALSE(form->ShowBtn->Visible());
+  EXPECT_EQ(form->Msglbl->Caption(), "19 user solutions");
+
+  PickSolution(solutions[rules::RevealThreshold - 1]);
+  Application->ProcessMessages();
+  EXPECT_TRUE(form->ShowBtn->Visible());
+  EXPECT_TRUE(form->ShowBtn->isVisible());
+  EXPECT_EQ(form->Msglbl->Caption(), "20 user solutions");
+  // The newest entry is selected and scrolled into view.
+  EXPECT_EQ(form->ListBox1->ItemIndex(), 19);
+  const QRect shown = form->ListBox1->visualItemRect(form->ListBox1->item(19));
+  EXPECT_TRUE(form->ListBox1->viewport()->rect().contains(shown));
+
+  ClickCells({0, 1, 2, 4});  // a wrong total
+  PickSolution(solutions[0]);  // found before
+  ClickCells({5, 5});         // a repeat
+  EXPECT_TRUE(form->ShowBtn->Visible());
+  EXPECT_EQ(form->ListBox1->Items().Count(), 20);
+}
+
+TEST_F(PicksTest, NextPickAfterAJudgedSetClearsTheOldHighlight) {
+  ClickCells({0, 1, 2, 3});
+  EXPECT_EQ(LimeCells(), 4);
+
+  ClickCells({5});
+  EXPECT_EQ(LimeCells(), 1);
+  EXPECT_EQ(CellFill(1, 1), QColor(0, 255, 0));
+  EXPECT_EQ(CellFill(0, 0), QColor(255, 255, 255));
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 1);
+  EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{"10", "", "", ""}));
+}
+
+}  // namespace
