@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Installs the Debian/Ubuntu packages a purpose needs, if any are missing.
+#   deps.sh run    to build and start the program
+#   deps.sh test   to build and run the whole test suite
+set -euo pipefail
+
+build=(g++ make cmake pkg-config qt6-base-dev libxcb1-dev fonts-liberation)
+testing=(libgtest-dev xvfb xdotool python3 python3-xlib)
+
+case "${1:-}" in
+  run) wanted=("${build[@]}") ;;
+  test) wanted=("${build[@]}" "${testing[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Status}' "$package" 2>/dev/null || true)
+  [ "$status" = installed ] || missing+=("$package")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+if ! command -v apt-get >/dev/null 2>&1; then
+  echo "This needs Debian or Ubuntu packages that are missing: ${missing[*]}" >&2
+  echo "Install their equivalents with your system's package manager, then run this again." >&2
+  exit 1
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+  as_root=()
+elif command -v sudo >/dev/null 2>&1; then
+  as_root=(sudo)
+  echo "Installing ${missing[*]} (sudo may ask for your password)" >&2
+else
+  echo "These packages are missing and there is no sudo to install them: ${missing[*]}" >&2
+  echo "As root, run: apt-get install ${missing[*]}" >&2
+  exit 1
+fi
+
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,185 @@
+"""A private X server for one end-to-end test, and the program under test inside it.
+
+Everything the session starts is ended by pid when it closes. Steps wait by polling for the
+state they expect, never by fixed sleeps.
+"""
+
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from Xlib import X, Xatom, display as xdisplay
+from Xlib.ext import xfixes
+from Xlib.protocol import event as xevent
+
+DEFAULT_TIMEOUT = 20.0
+
+
+class TestFailure(Exception):
+    pass
+
+
+def wait_until(predicate, what, timeout=DEFAULT_TIMEOUT, interval=0.02):
+    """Polls until predicate() returns something true, and returns it."""
+    deadline = time.monotonic() + timeout
+    while True:
+        result = predicate()
+        if result:
+            return result
+        if time.monotonic() > deadline:
+            raise TestFailure(f"timed out waiting for {what}")
+        time.sleep(interval)
+
+
+class Image:
+    """A screenshot of a window: pixels as (red, green, blue)."""
+
+    def __init__(self, raw, width, height):
+        self.raw, self.width, self.height = raw, width, height
+
+    def pixel(self, x, y):
+        i = (y * self.width + x) * 4
+        b, g, r = self.raw[i], self.raw[i + 1], self.raw[i + 2]
+        return (r, g, b)
+
+    def region(self, x, y, w, h):
+        return [self.pixel(px, py) for py in range(y, y + h) for px in range(x, x + w)]
+
+
+class XSession:
+    def __init__(self, width=1280, height=1024):
+        self.procs = []
+        self.tmp = tempfile.mkdtemp(prefix="velmor-e2e-")
+        read_end, write_end = os.pipe()
+        xvfb = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
+             "-screen", "0", f"{width}x{height}x24"],
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_end)
+        self.procs.append(xvfb)
+        with os.fdopen(read_end) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            self.close()
+            raise TestFailure("Xvfb did not start")
+        self.display_name = f":{number}"
+        self.dpy = xdisplay.Display(self.display_name)
+        self.root = self.dpy.screen().root
+        self.dpy.xfixes_query_version()  # XFixes answers only once its version is asked
+        self.env = dict(os.environ)
+        self.env.update({
+            "DISPLAY": self.display_name,
+            "XDG_RUNTIME_DIR": self.tmp,
+            "XCURSOR_ANIM": "0",
+            # No desktop bus in this session unless a test starts one: never autolaunch one.
+            "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.tmp, "no-bus"),
+        })
+        for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP"):
+            self.env.pop(name, None)
+
+    # --- processes -------------------------------------------------------------------------
+
+    def start(self, argv, **kwargs):
+        proc = subprocess.Popen(argv, env=kwargs.pop("env", self.env), **kwargs)
+        self.procs.append(proc)
+        return proc
+
+    def close(self):
+        for proc in reversed(self.procs):
+            if proc.poll() is None:
+                proc.terminate()
+                try:
+                    proc.wait(timeout=5)
+                except subprocess.TimeoutExpired:
+                    proc.kill()
+                    proc.wait()
+        shutil.rmtree(self.tmp, ignore_errors=True)
+
+    def __enter__(self):
+        return self
+
+    def __exit__(self, *exc):
+        self.close()
+
+    # --- windows ---------------------------------------------------------------------------
+
+    def find_window(self, pid, title):
+        """The mapped top-level window of the process with the given title."""
+        pid_atom = self.dpy.intern_atom("_NET_WM_PID")
+
+        def look():
+            for win in self.root.query_tree().children:
+                try:
+                    prop = win.get_full_property(pid_atom, Xatom.CARDINAL)
+                    if not prop or prop.value[0] != pid:
+                        continue
+                    if win.get_attributes().map_state != X.IsViewable:
+                        continue
+                    if self.title(win) == title:
+                        return win
+                except Exception:  # a window may vanish while we look
+                    continue
+            return None
+
+        return wait_until(look, f"the window {title!r}")
+
+    def title(self, win):
+        utf8 = self.dpy.intern_atom("UTF8_STRING")
+        prop = win.get_full_property(self.dpy.intern_atom("_NET_WM_NAME"), utf8)
+        if prop:
+            return prop.value.decode("utf-8", "replace")
+        return win.get_wm_name()
+
+    def geometry(self, win):
+        g = win.get_geometry()
+        pos = win.translate_coords(self.root, 0, 0)
+        return (-pos.x, -pos.y, g.width, g.height)
+
+    def screenshot(self, win):
+        g = win.get_geometry()
+        raw = win.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
+        return Image(raw, g.width, g.height)
+
+    def cursor_image(self):
+        """The pixels of the cursor now on screen, to tell one cursor from another."""
+        reply = self.dpy.xfixes_get_cursor_image(self.root)
+        return (reply.width, reply.height, tuple(reply.cursor_image))
+
+    def request_close(self, win):
+        """Asks the window to close the way a window manager does (WM_DELETE_WINDOW)."""
+        protocols = self.dpy.intern_atom("WM_PROTOCOLS")
+        delete = self.dpy.intern_atom("WM_DELETE_WINDOW")
+        message = xevent.ClientMessage(window=win, client_type=protocols,
+                                       data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        win.send_event(message, event_mask=X.NoEventMask)
+        self.dpy.flush()
+
+    # --- input (real X input through xdotool) ----------------------------------------------
+
+    def xdotool(self, *args):
+        subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
+
+    def click(self, win, x, y, button=1):
+        self.xdotool("mousemove", "--window", win.id, x, y, "click", button)
+
+    def move(self, win, x, y):
+        self.xdotool("mousemove", "--window", win.id, x, y)
+
+    def focus(self, win):
+        self.xdotool("windowfocus", "--sync", win.id)
+
+    def key(self, *keys):
+        self.xdotool("key", *keys)
+
+
+def run(test):
+    """Runs a test function taking the program's path; exit status 0 on success."""
+    try:
+        test(sys.argv[1])
+    except TestFailure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        sys.exit(1)
+    print("ok")
