@@ -1,5 +1,7 @@
 #include "platform/application.h"
 
+#include <QFile>
+#include <QIcon>
 #include <QWheelEvent>
 #include <cctype>
 
@@ -71,8 +73,17 @@ TApplication::~TApplication() {
   Application = nullptr;
 }
 
+void TApplication::Initialize() {
+  const QString icon = QStringLiteral(":/MAINICON");
+  if (QFile::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
+}
+
 int TApplication::Run() {
-  if (mainForm_ != nullptr && !terminated_) mainForm_->show();
+  if (mainForm_ != nullptr && !terminated_) {
+    // Where the desktop names the program apart from the caption, it uses the title.
+    mainForm_->setWindowIconText(QString::fromStdString(title_));
+    mainForm_->show();
+  }
   if (terminated_) return 0;
   return QApplication::exec();
 }

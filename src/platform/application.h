@@ -25,7 +25,8 @@ class TApplication {
   TApplication(const TApplication&) = delete;
   TApplication& operator=(const TApplication&) = delete;
 
-  void Initialize() {}
+  // Gives every window the program's icon, the resource MAINICON.
+  void Initialize();
 
   // Creates a form owned by the application; the first one created is the main form.
   template <typename Form>

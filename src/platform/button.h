@@ -14,4 +14,7 @@ class TButton : public QPushButton, public TControl {
 
   // Raised when the button is pressed and released over it, or pressed with the keyboard.
   TNotifyEvent OnClick;
+
+  bool SetProperty(std::string_view name, const LayoutValue& value) override;
+  EventSlot Event(std::string_view name) override;
 };

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QWidget>
+#include <string_view>
 
 #include "platform/font.h"
+#include "platform/layout_value.h"
 #include "platform/types.h"
 
 // What every control of the window offers, whatever Qt widget carries it. Controls derive from
@@ -30,6 +32,23 @@ class TControl {
   void SetColor(TColor color);
   void SetCursor(TCursor cursor) { widget_.setCursor(ToQtCursor(cursor)); }
 
+  int TabOrder() const { return tabOrder_; }
+  bool TabStop() const { return tabStop_; }
+  TAlign Align() const { return align_; }
+
+  // Sets a property the stored layout names; false when the control has no such property.
+  // Throws LayoutError for a value the property cannot take.
+  virtual bool SetProperty(std::string_view name, const LayoutValue& value);
+  // The event of that name, or none.
+  virtual EventSlot Event(std::string_view /*name*/) { return {}; }
+  // Called once the layout has set all of the control's properties.
+  virtual void Loaded();
+
  private:
   QWidget& widget_;
+  TFont font_;
+  bool ownFont_ = false;
+  int tabOrder_ = -1;
+  bool tabStop_ = true;
+  TAlign align_ = alNone;
 };

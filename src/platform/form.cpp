@@ -3,27 +3,145 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QScrollArea>
+#include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/application.h"
+#include "platform/control.h"
+#include "platform/layout_names.h"
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {}
+namespace {
 
-void TForm::SetDesignBounds(int left, int top, int outerWidth, int outerHeight) {
-  designBounds_ = QRect(left, top, outerWidth, outerHeight);
+constexpr int DesignPixelsPerInch = 96;  // layouts are in pixels at this resolution
+
+// Keeps the scrolled area as large as the visible controls in it reach, so that scroll bars
+// appear exactly when the window is smaller than that.
+class ScrollRange final : public QObject {
+ public:
+  explicit ScrollRange(QWidget& area) : QObject(&area), area_(area) { area.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::ChildAdded:
+        if (watched == &area_) {
+          static_cast<QChildEvent*>(event)->child()->installEventFilter(this);
+        }
+        break;
+      case QEvent::ChildRemoved:
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
+        if (watched != &area_) Recompute();
+        break;
+      default:
+        break;
+    }
+    return false;
+  }
+
+ private:
+  void Recompute() {
+    QSize reach(0, 0);
+    for (const QWidget* child : area_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+      if (child->isHidden()) continue;
+      reach = reach.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+    }
+    area_.setMinimumSize(reach);
+  }
+
+  QWidget& area_;
+};
+
+}  // namespace
+
+TForm::TForm(QWidget* parent) : QWidget(parent) {
+  frame_ = new QVBoxLayout(this);
+  frame_->setContentsMargins(0, 0, 0, 0);
+  frame_->setSpacing(0);
+  scroller_ = new QScrollArea(this);
+  scroller_->setFrameShape(QFrame::NoFrame);
+  scroller_->setFocusPolicy(Qt::NoFocus);
+  scroller_->setWidgetResizable(true);
+  client_ = new QWidget;
+  new ScrollRange(*client_);
+  scroller_->setWidget(client_);
+  frame_->addWidget(scroller_, 1);
 }
 
-void TForm::SetColor(TColor color) {
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::Window, color.Resolve(palette));
-  setPalette(palette);
+bool TForm::SetProperty(std::string_view name, const LayoutValue& value) {
+  if (name == "Left") {
+    designBounds_.moveLeft(value.AsInt());
+  } else if (name == "Top") {
+    designBounds_.moveTop(value.AsInt());
+  } else if (name == "Width") {
+    designBounds_.setWidth(value.AsInt());
+  } else if (name == "Height") {
+    designBounds_.setHeight(value.AsInt());
+  } else if (name == "ClientWidth") {
+    resize(value.AsInt(), height());
+  } else if (name == "ClientHeight") {
+    resize(width(), value.AsInt());
+  } else if (name == "Caption") {
+    SetCaption(value.AsText());
+  } else if (name == "Color") {
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ColorValue(name, value).Resolve(palette));
+    setPalette(palette);
+  } else if (name == "Position") {
+    position_ = NamedValue<TPosition>(
+        name, value, {{"poDesigned", poDesigned}, {"poDesktopCenter", poDesktopCenter}});
+  } else if (name == "PixelsPerInch") {
+    // The desktop's own scaling takes the layout from its design resolution to the screen's.
+    if (value.AsInt() != DesignPixelsPerInch) UnsupportedValue(name, value);
+  } else if (name == "TextHeight") {
+    value.AsInt();  // the design's text height; scaling is the desktop's, as above
+  } else if (!SetFontProperty(font_, name, value)) {
+    return false;
+  }
+  return true;
 }
 
-void TForm::SetFont(const TFont& font) {
-  setFont(font.ToQFont());
+EventSlot TForm::Event(std::string_view name) {
+  if (name == "OnActivate") return &OnActivate;
+  if (name == "OnCloseQuery") return &OnCloseQuery;
+  return {};
+}
+
+void TForm::InsertControl(TControl& control) { controls_.push_back(&control); }
+
+void TForm::Loaded() {
+  setFont(font_.ToQFont());
   QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, font.Color.Resolve(palette));
+  palette.setColor(QPalette::WindowText, font_.Color.Resolve(palette));
   setPalette(palette);
+  for (TControl* control : controls_) {
+    if (control->Align() == alBottom) DockBottom(*control);
+  }
+  ApplyTabOrder();
+}
+
+void TForm::DockBottom(TControl& control) {
+  QWidget& widget = control.Widget();
+  widget.setParent(this);
+  widget.setFixedHeight(widget.height());
+  frame_->insertWidget(1, &widget);  // a later docked control sits above the earlier ones
+}
+
+void TForm::ApplyTabOrder() {
+  tabCycle_.clear();
+  std::copy_if(controls_.begin(), controls_.end(), std::back_inserter(tabCycle_),
+               [](const TControl* control) {
+                 return control->TabStop() && (control->Widget().focusPolicy() & Qt::TabFocus);
+               });
+  std::stable_sort(tabCycle_.begin(), tabCycle_.end(), [](const TControl* a, const TControl* b) {
+    return a->TabOrder() < b->TabOrder();
+  });
+  for (std::size_t i = 1; i < tabCycle_.size(); ++i) {
+    QWidget::setTabOrder(&tabCycle_[i - 1]->Widget(), &tabCycle_[i]->Widget());
+  }
 }
 
 bool TForm::event(QEvent* event) {
@@ -36,8 +154,12 @@ void TForm::showEvent(QShowEvent* event) {
   if (shownBefore_) return;
   shownBefore_ = true;
   PlaceOnFirstShow();
-  // Focus goes to the first control in tab order, as when the window is activated.
-  if (focusWidget() == nullptr) focusNextPrevChild(true);
+  // Focus goes to the first visible control in tab order, as when the window is activated.
+  if (focusWidget() == nullptr) {
+    const auto first = std::find_if(tabCycle_.begin(), tabCycle_.end(),
+                                    [](const TControl* control) { return control->Visible(); });
+    if (first != tabCycle_.end()) (*first)->Widget().setFocus(Qt::ActiveWindowFocusReason);
+  }
   ActivateOnce();
 }
 

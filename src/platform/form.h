@@ -2,15 +2,24 @@
 
 #include <QWidget>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/font.h"
+#include "platform/layout_value.h"
 #include "platform/types.h"
+
+class QScrollArea;
+class QVBoxLayout;
+class TControl;
 
 enum TPosition { poDesigned, poDesktopCenter };
 
 // A top-level window. It raises OnActivate once, when it first becomes the application's
 // active window (or is first shown, where no window manager hands out focus), and asks
-// OnCloseQuery before it closes; closing the application's main form ends the program.
+// OnCloseQuery before it closes; closing the application's main form ends the program. Its
+// controls scroll when the window is smaller than they need; controls docked at the bottom
+// stay along the bottom edge at the full client width.
 class TForm : public QWidget {
  public:
   explicit TForm(QWidget* parent = nullptr);
@@ -25,16 +34,15 @@ class TForm : public QWidget {
   TNotifyEvent OnActivate;
   TCloseQueryEvent OnCloseQuery;
 
-  // Where the window goes when first shown; the outer size is what the position is worked out
-  // from.
-  void SetPosition(TPosition position) { position_ = position; }
-  void SetDesignBounds(int left, int top, int outerWidth, int outerHeight);
-  void SetClientSize(int width, int height) { resize(width, height); }
-  void SetColor(TColor color);
-  void SetFont(const TFont& font);
-
   // The parent of the window's controls.
-  QWidget* ClientArea() { return this; }
+  QWidget* ClientArea() const { return client_; }
+
+  // For the layout reader: the window's own properties and events, its controls in the order
+  // created, and the end of loading.
+  bool SetProperty(std::string_view name, const LayoutValue& value);
+  EventSlot Event(std::string_view name);
+  void InsertControl(TControl& control);
+  void Loaded();
 
  protected:
   bool event(QEvent* event) override;
@@ -44,10 +52,18 @@ class TForm : public QWidget {
  private:
   void ActivateOnce();
   void PlaceOnFirstShow();
+  void DockBottom(TControl& control);
+  void ApplyTabOrder();
 
   int tag_ = 0;
   TPosition position_ = poDesigned;
-  QRect designBounds_{0, 0, 0, 0};
+  QRect designBounds_{0, 0, 0, 0};  // where and how large, frame included, as designed
+  TFont font_;
   bool shownBefore_ = false;
   bool activated_ = false;
+  QVBoxLayout* frame_ = nullptr;
+  QScrollArea* scroller_ = nullptr;
+  QWidget* client_ = nullptr;
+  std::vector<TControl*> controls_;
+  std::vector<TControl*> tabCycle_;  // the controls Tab visits, in order
 };

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 
 #include "platform/display.h"
+#include "platform/layout_names.h"
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent), TControl(this) {
   setTextFormat(Qt::PlainText);
@@ -24,12 +25,27 @@ void TLabel::Update() {
   SyncWithDisplay();
 }
 
+bool TLabel::SetProperty(std::string_view name, const LayoutValue& value) {
+  if (name == "Caption") {
+    SetCaption(value.AsText());
+  } else if (name == "AutoSize") {
+    autoSize_ = value.AsBool();
+    AdjustBounds();
+  } else if (name == "Transparent") {
+    setAutoFillBackground(!value.AsBool());
+  } else {
+    return TControl::SetProperty(name, value);
+  }
+  return true;
+}
+
 void TLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) AdjustBounds();
 }
 
 void TLabel::AdjustBounds() {
+  if (!autoSize_) return;
   const QFontMetrics metrics(font());
   resize(metrics.horizontalAdvance(text()), metrics.height());
 }

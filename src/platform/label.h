@@ -17,9 +17,13 @@ class TLabel : public QLabel, public TControl {
   // Paints the label now and waits until the display shows it.
   void Update();
 
+  bool SetProperty(std::string_view name, const LayoutValue& value) override;
+
  protected:
   void changeEvent(QEvent* event) override;
 
  private:
   void AdjustBounds();
+
+  bool autoSize_ = true;
 };

@@ -2,6 +2,8 @@
 
 #include <QStyledItemDelegate>
 
+#include "platform/layout_names.h"
+
 namespace {
 
 // Gives every row the list box's fixed item height.
@@ -44,6 +46,17 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent), TControl(this) {
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
   setItemDelegate(new FixedHeightDelegate(*this, this));
+}
+
+bool TListBox::SetProperty(std::string_view name, const LayoutValue& value) {
+  if (name == "ItemHeight") {
+    SetItemHeight(value.AsInt());
+  } else if (name == "Sorted") {
+    NamedValue<bool>(name, value, {{"False", false}});  // entries stay in the order added
+  } else {
+    return TControl::SetProperty(name, value);
+  }
+  return true;
 }
 
 void TListBox::SetItemIndex(int index) {

@@ -39,6 +39,8 @@ class TListBox : public QListWidget, public TControl {
   int ItemHeight() const { return itemHeight_; }
   void SetItemHeight(int height);
 
+  bool SetProperty(std::string_view name, const LayoutValue& value) override;
+
  private:
   int itemHeight_ = 13;
 };

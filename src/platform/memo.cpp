@@ -2,6 +2,8 @@
 
 #include <QStringList>
 
+#include "platform/layout_names.h"
+
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this) {
   setBackgroundRole(QPalette::Base);  // Color is the colour behind the text
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -10,6 +12,19 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this) {
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setTabChangesFocus(true);
   document()->setDocumentMargin(1);
+}
+
+bool TMemo::SetProperty(std::string_view name, const LayoutValue& value) {
+  if (name == "Lines.Strings") {
+    SetLines(value.AsTexts());
+  } else if (name == "WordWrap") {
+    setLineWrapMode(value.AsBool() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+  } else if (name == "ScrollBars") {
+    NamedValue<int>(name, value, {{"ssNone", 0}});  // a memo here never scrolls by bars
+  } else {
+    return TControl::SetProperty(name, value);
+  }
+  return true;
 }
 
 std::vector<std::string> TMemo::Lines() const {

@@ -13,4 +13,6 @@ class TMemo : public QPlainTextEdit, public TControl {
 
   std::vector<std::string> Lines() const;
   void SetLines(const std::vector<std::string>& lines);
+
+  bool SetProperty(std::string_view name, const LayoutValue& value) override;
 };

@@ -2,9 +2,35 @@
 
 #include <QMouseEvent>
 
+#include "platform/layout_names.h"
+
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent), TControl(this) {
   setTextFormat(Qt::PlainText);
   setFocusPolicy(Qt::NoFocus);
+}
+
+bool TStaticText::SetProperty(std::string_view name, const LayoutValue& value) {
+  if (name == "Caption") {
+    SetCaption(value.AsText());
+  } else if (name == "Alignment") {
+    setAlignment(NamedValue<Qt::Alignment>(name, value,
+                                           {{"taLeftJustify", Qt::AlignLeft | Qt::AlignVCenter},
+                                            {"taCenter", Qt::AlignCenter},
+                                            {"taRightJustify", Qt::AlignRight | Qt::AlignVCenter}}));
+  } else if (name == "BorderStyle") {
+    setFrameStyle(NamedValue<int>(name, value,
+                                  {{"sbsNone", QFrame::NoFrame},
+                                   {"sbsSingle", QFrame::Box | QFrame::Plain},
+                                   {"sbsSunken", QFrame::Panel | QFrame::Sunken}}));
+    setLineWidth(1);
+  } else {
+    return TControl::SetProperty(name, value);
+  }
+  return true;
+}
+
+EventSlot TStaticText::Event(std::string_view name) {
+  return name == "OnClick" ? EventSlot(&OnClick) : EventSlot();
 }
 
 void TStaticText::mousePressEvent(QMouseEvent* event) {

@@ -16,6 +16,9 @@ class TStaticText : public QLabel, public TControl {
 
   TNotifyEvent OnClick;
 
+  bool SetProperty(std::string_view name, const LayoutValue& value) override;
+  EventSlot Event(std::string_view name) override;
+
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;

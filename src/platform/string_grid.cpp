@@ -7,6 +7,8 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/layout_names.h"
+
 namespace {
 
 constexpr int LineWidth = 1;
@@ -62,6 +64,33 @@ void TStringGrid::ResizeCells(int cols, int rows) {
   row_ = std::min(row_, rowCount_ - 1);
   updateGeometry();
   update();
+}
+
+bool TStringGrid::SetProperty(std::string_view name, const LayoutValue& value) {
+  if (name == "ColCount") {
+    SetColCount(value.AsInt());
+  } else if (name == "RowCount") {
+    SetRowCount(value.AsInt());
+  } else if (name == "DefaultColWidth") {
+    SetDefaultColWidth(value.AsInt());
+  } else if (name == "DefaultRowHeight") {
+    SetDefaultRowHeight(value.AsInt());
+  } else if (name == "DefaultDrawing") {
+    SetDefaultDrawing(value.AsBool());
+  } else if (name == "FixedCols" || name == "FixedRows") {
+    if (value.AsInt() != 0) UnsupportedValue(name, value);  // this grid has no fixed cells
+  } else if (name == "ScrollBars") {
+    NamedValue<int>(name, value, {{"ssNone", 0}});  // nor scroll bars
+  } else {
+    return TControl::SetProperty(name, value);
+  }
+  return true;
+}
+
+EventSlot TStringGrid::Event(std::string_view name) {
+  if (name == "OnClick") return &OnClick;
+  if (name == "OnDrawCell") return &OnDrawCell;
+  return {};
 }
 
 TRect TStringGrid::CellRect(int col, int row) const {

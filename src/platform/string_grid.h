@@ -8,11 +8,6 @@
 #include "platform/canvas.h"
 #include "platform/control.h"
 
-enum TGridDrawStateFlag : unsigned { gdSelected = 1U << 0, gdFocused = 1U << 1 };
-using TGridDrawState = unsigned;
-using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect,
-                                          TGridDrawState State)>;
-
 // A grid of text cells with one current cell. The user moves the current cell with the mouse,
 // the keyboard and the wheel; each such move, and each click, raises OnClick. Cell faces are
 // painted by OnDrawCell (and by the grid itself when DefaultDrawing is on); the grid draws
@@ -48,6 +43,9 @@ class TStringGrid : public QFrame, public TControl {
   TRect CellRect(int col, int row) const;
 
   QSize sizeHint() const override;
+
+  bool SetProperty(std::string_view name, const LayoutValue& value) override;
+  EventSlot Event(std::string_view name) override;
 
  protected:
   void paintEvent(QPaintEvent* event) override;

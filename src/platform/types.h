@@ -5,6 +5,7 @@
 #include <QPalette>
 #include <cstdint>
 #include <functional>
+#include <variant>
 
 // The small vocabulary the window code is written in: senders, events, rectangles, colours,
 // cursors and font styles.
@@ -23,7 +24,18 @@ struct TRect {
   int Height() const { return Bottom - Top; }
 };
 
+enum TGridDrawStateFlag : unsigned { gdSelected = 1U << 0, gdFocused = 1U << 1 };
+using TGridDrawState = unsigned;
+using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect,
+                                          TGridDrawState State)>;
+
+// An event a control offers, as the stored layout binds it to a handler by name.
+using EventSlot = std::variant<std::monostate, TNotifyEvent*, TDrawCellEvent*, TCloseQueryEvent*>;
+// A handler ready to be put in a slot of its kind.
+using EventHandler = std::variant<TNotifyEvent, TDrawCellEvent, TCloseQueryEvent>;
+
 enum TCursor { crDefault, crHourGlass, crHandPoint };
+enum TAlign { alNone, alBottom };
 
 enum TFontStyle : unsigned { fsBold = 1U << 0, fsItalic = 1U << 1, fsUnderline = 1U << 2 };
 using TFontStyles = unsigned;

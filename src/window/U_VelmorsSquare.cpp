@@ -3,64 +3,39 @@
 #include "platform/application.h"
 #include "platform/bell.h"
 #include "platform/clock.h"
+#include "platform/url_opener.h"
 #include "rules/magic_square.h"
 #include "rules/texts.h"
+#include "window/credit.h"
 
 TForm1* Form1 = nullptr;
 
 namespace {
 
 constexpr int CellTextInset = 6;  // the number's distance from the cell's left and top edges
+const std::string LayoutName = "TFORM1";
 
 }  // namespace
 
-TForm1::TForm1(QWidget* parent) : TForm(parent) {
-  CreateControls();
-  OnActivate = [this](TObject* sender) { FormActivate(sender); };
-  Grid1->OnClick = [this](TObject* sender) { Grid1Click(sender); };
-  Grid1->OnDrawCell = [this](TObject* sender, int col, int row, TRect rect,
-                             TGridDrawState state) { Grid1DrawCell(sender, col, row, rect, state); };
-}
+TForm1::TForm1() : TForm1(LayoutResource(LayoutName)) {}
 
-void TForm1::CreateControls() {
-  SetCaption("Velmor's Magic Square");
-  SetDesignBounds(159, 162, 640, 480);
-  SetClientSize(632, 453);
-  SetPosition(poDesktopCenter);
-  SetColor(clBtnFace);
-  SetFont(TFont{"MS Sans Serif", -13, clWindowText, fsBold});
+TForm1::TForm1(const std::string& layout) { ReadLayout(*this, layout, LayoutName, Published()); }
 
-  QWidget* client = ClientArea();
-  Label1 = new TLabel(client);
-  Label1->SetBounds(526, 176, 5, 16);
-  Msglbl = new TLabel(client);
-  Msglbl->SetBounds(296, 176, 5, 16);
-  Grid1 = new TStringGrid(client);
-  Grid1->SetBounds(296, 16, 137, 137);
-  Grid1->SetColCount(4);
-  Grid1->SetRowCount(4);
-  Grid1->SetDefaultColWidth(32);
-  Grid1->SetDefaultRowHeight(32);
-  Grid1->SetDefaultDrawing(false);
-  ShowBtn = new TButton(client);
-  ShowBtn->SetBounds(456, 16, 129, 25);
-  ShowBtn->SetCaption("Show me");
-  ShowBtn->SetVisible(false);
-  Memo1 = new TMemo(client);
-  Memo1->SetBounds(16, 16, 257, 369);
-  Memo1->SetColor(clYellow);
-  ListBox1 = new TListBox(client);
-  ListBox1->SetBounds(296, 200, 145, 209);
-  ListBox1->SetItemHeight(16);
-  ListBox2 = new TListBox(client);
-  ListBox2->SetBounds(464, 200, 145, 209);
-  ListBox2->SetItemHeight(16);
-  ListBox2->SetVisible(false);
-  StaticText1 = new TStaticText(client);
-  StaticText1->SetBounds(0, 433, 632, 20);
-  StaticText1->setAlignment(Qt::AlignCenter);
-  StaticText1->SetFont(TFont{"MS Sans Serif", -13, clBlue, fsUnderline});
-  StaticText1->SetCaption("Velmor's Magic Square");
+const PublishedClass& TForm1::Published() {
+  static const PublishedClass published = Publish<TForm1>("TForm1")
+                                              .Field("Grid1", &TForm1::Grid1)
+                                              .Field("ShowBtn", &TForm1::ShowBtn)
+                                              .Field("Label1", &TForm1::Label1)
+                                              .Field("Memo1", &TForm1::Memo1)
+                                              .Field("ListBox1", &TForm1::ListBox1)
+                                              .Field("Msglbl", &TForm1::Msglbl)
+                                              .Field("ListBox2", &TForm1::ListBox2)
+                                              .Field("StaticText1", &TForm1::StaticText1)
+                                              .Handler("FormActivate", &TForm1::FormActivate)
+                                              .Handler("Grid1DrawCell", &TForm1::Grid1DrawCell)
+                                              .Handler("Grid1Click", &TForm1::Grid1Click)
+                                              .Handler("StaticText1Click", &TForm1::StaticText1Click);
+  return published;
 }
 
 void TForm1::FormActivate(TObject* /*Sender*/) {
@@ -126,6 +101,8 @@ void TForm1::Grid1DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect,
   canvas.FillRect(Rect);
   canvas.TextOut(Rect.Left + CellTextInset, Rect.Top + CellTextInset, text);
 }
+
+void TForm1::StaticText1Click(TObject* /*Sender*/) { ShellOpen(std::string(CreditAddress)); }
 
 void TForm1::ShowTempMsg(const std::string& message) {
   const std::string kept = Msglbl->Caption();

@@ -5,6 +5,7 @@
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/label.h"
+#include "platform/layout_reader.h"
 #include "platform/list_box.h"
 #include "platform/memo.h"
 #include "platform/static_text.h"
@@ -14,7 +15,10 @@
 // The game's one window: the square in a grid, the user's picks and their judgement.
 class TForm1 : public TForm {
  public:
-  explicit TForm1(QWidget* parent = nullptr);
+  // Builds the window from its stored layout, TFORM1.
+  TForm1();
+  // Builds the window from the given layout text instead.
+  explicit TForm1(const std::string& layout);
 
   TStringGrid* Grid1 = nullptr;
   TButton* ShowBtn = nullptr;
@@ -28,11 +32,12 @@ class TForm1 : public TForm {
   void FormActivate(TObject* Sender);
   void Grid1DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
   void Grid1Click(TObject* Sender);
+  void StaticText1Click(TObject* Sender);
 
  private:
   friend class TForm1Inspector;  // lets tests read the pick set
 
-  void CreateControls();
+  static const PublishedClass& Published();
   void ShowTempMsg(const std::string& message);
   void EmptyPickText();
 
