@@ -19,7 +19,9 @@ constexpr int DesignPixelsPerInch = 96;  // layouts are in pixels at this resolu
 // appear exactly when the window is smaller than that.
 class ScrollRange final : public QObject {
  public:
-  explicit ScrollRange(QWidget& area) : QObject(&area), area_(area) { area.installEventFilter(this); }
+  explicit ScrollRange(QWidget& area) : QObject(&area), area_(area) {
+    area.installEventFilter(this);
+  }
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
@@ -47,7 +49,8 @@ class ScrollRange final : public QObject {
     QSize reach(0, 0);
     for (const QWidget* child : area_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
       if (child->isHidden()) continue;
-      reach = reach.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
+      reach =
+          reach.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
     }
     area_.setMinimumSize(reach);
   }
@@ -178,9 +181,12 @@ void TForm::PlaceOnFirstShow() {
   // size, never off its top-left corner.
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  const QRect desktop = screen->virtualGeometry();
-  move(std::max(0, (desktop.width() - designBounds_.width()) / 2),
-       std::max(0, (desktop.height() - designBounds_.height()) / 2));
+  move(DesktopCentre(screen->virtualGeometry().size(), designBounds_.size()));
+}
+
+QPoint DesktopCentre(QSize desktop, QSize outer) {
+  return {std::max(0, (desktop.width() - outer.width()) / 2),
+          std::max(0, (desktop.height() - outer.height()) / 2)};
 }
 
 void TForm::closeEvent(QCloseEvent* event) {

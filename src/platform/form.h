@@ -15,6 +15,10 @@ class TControl;
 
 enum TPosition { poDesigned, poDesktopCenter };
 
+// Where a window of the given outer size goes to be centred on a desktop of the given size:
+// never off the desktop's top-left corner.
+QPoint DesktopCentre(QSize desktop, QSize outer);
+
 // A top-level window. It raises OnActivate once, when it first becomes the application's
 // active window (or is first shown, where no window manager hands out focus), and asks
 // OnCloseQuery before it closes; closing the application's main form ends the program. Its

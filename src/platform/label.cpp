@@ -47,5 +47,7 @@ void TLabel::changeEvent(QEvent* event) {
 void TLabel::AdjustBounds() {
   if (!autoSize_) return;
   const QFontMetrics metrics(font());
-  resize(metrics.horizontalAdvance(text()), metrics.height());
+  // An empty label keeps the size of a blank, so it never collapses to nothing.
+  resize(metrics.horizontalAdvance(text().isEmpty() ? QStringLiteral(" ") : text()),
+         metrics.height());
 }

@@ -55,8 +55,8 @@ void BindEvent(TForm& form, const PublishedClass& published, const std::string& 
       },
       slot);
   if (!bound) {
-    Fail(property.value.line, "handler " + handlerName + " does not fit " + owner + "." +
-                                  property.name);
+    Fail(property.value.line,
+         "handler " + handlerName + " does not fit " + owner + "." + property.name);
   }
 }
 

@@ -101,7 +101,8 @@ TRect TStringGrid::CellRect(int col, int row) const {
 
 QSize TStringGrid::sizeHint() const {
   const int frame = 2 * frameWidth();
-  return {frame + colCount_ * (colWidth_ + LineWidth), frame + rowCount_ * (rowHeight_ + LineWidth)};
+  return {frame + colCount_ * (colWidth_ + LineWidth),
+          frame + rowCount_ * (rowHeight_ + LineWidth)};
 }
 
 std::optional<TStringGrid::Cell> TStringGrid::CellAt(QPoint widgetPos) const {
@@ -126,8 +127,8 @@ int TStringGrid::PageCols() const {
 
 void TStringGrid::InvalidateCell(int col, int row) {
   const TRect rect = CellRect(col, row);
-  update(QRect(rect.Left, rect.Top, rect.Width(), rect.Height())
-             .translated(contentsRect().topLeft()));
+  update(
+      QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).translated(contentsRect().topLeft()));
 }
 
 void TStringGrid::MoveCurrent(int col, int row) {
@@ -181,8 +182,7 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
       if (defaultDrawing_) {
         canvas_.Brush.Color = clWindow;
         canvas_.FillRect(rect);
-        canvas_.TextOut(rect.Left + DefaultTextInset, rect.Top + DefaultTextInset,
-                        Cells(col, row));
+        canvas_.TextOut(rect.Left + DefaultTextInset, rect.Top + DefaultTextInset, Cells(col, row));
       }
       if (OnDrawCell) OnDrawCell(this, col, row, rect, state);
     }
@@ -259,6 +259,11 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
   FocusCell(col, row);
 }
 
+void TStringGrid::focusInEvent(QFocusEvent* event) {
+  wheelDelta_ = 0;  // part of a notch turned before the grid lost the focus does not count
+  QFrame::focusInEvent(event);
+}
+
 void TStringGrid::wheelEvent(QWheelEvent* event) {
   const int delta = event->angleDelta().y();
   if (!hasFocus() || delta == 0) {
@@ -266,11 +271,11 @@ void TStringGrid::wheelEvent(QWheelEvent* event) {
     return;
   }
   event->accept();
-  if ((delta > 0) != (wheelDelta_ > 0)) wheelDelta_ = 0;  // turning back starts afresh
+  // Every 120 of angle delta is one notch, one row, however finely the device splits it up.
   wheelDelta_ += delta;
-  if (std::abs(wheelDelta_) < WheelNotch) return;
-  // One notch, one row: a burst that arrives as one event still moves a single row.
-  const int step = wheelDelta_ > 0 ? -1 : 1;  // turned away from the user: up
-  wheelDelta_ %= WheelNotch;
-  FocusCell(col_, row_ + step);
+  while (std::abs(wheelDelta_) >= WheelNotch) {
+    const int step = wheelDelta_ > 0 ? -1 : 1;  // turned away from the user: up
+    wheelDelta_ += step * WheelNotch;
+    FocusCell(col_, row_ + step);
+  }
 }

@@ -26,8 +26,8 @@ struct TRect {
 
 enum TGridDrawStateFlag : unsigned { gdSelected = 1U << 0, gdFocused = 1U << 1 };
 using TGridDrawState = unsigned;
-using TDrawCellEvent = std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect,
-                                          TGridDrawState State)>;
+using TDrawCellEvent =
+    std::function<void(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State)>;
 
 // An event a control offers, as the stored layout binds it to a handler by name.
 using EventSlot = std::variant<std::monostate, TNotifyEvent*, TDrawCellEvent*, TCloseQueryEvent*>;
@@ -47,9 +47,7 @@ class TColor {
   static constexpr TColor Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return TColor(false, QPalette::NoRole, red, green, blue);
   }
-  static constexpr TColor System(QPalette::ColorRole role) {
-    return TColor(true, role, 0, 0, 0);
-  }
+  static constexpr TColor System(QPalette::ColorRole role) { return TColor(true, role, 0, 0, 0); }
 
   QColor Resolve(const QPalette& palette) const {
     return system_ ? palette.color(role_) : QColor(red_, green_, blue_);

@@ -11,7 +11,7 @@ inline constexpr int GridSize = 4;
 inline constexpr int CellCount = GridSize * GridSize;
 
 // Row order: the value in column c, row r is SquareValues[r * GridSize + c].
-inline constexpr std::array<int, CellCount> SquareValues{16, 3, 2,  13, 5,  10, 11, 8,
+inline constexpr std::array<int, CellCount> SquareValues{16, 3, 2, 13, 5, 10, 11, 8,
                                                          9,  6, 7, 12, 4, 15, 14, 1};
 
 inline constexpr int MagicSum = 34;

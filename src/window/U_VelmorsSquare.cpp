@@ -22,19 +22,20 @@ TForm1::TForm1() : TForm1(LayoutResource(LayoutName)) {}
 TForm1::TForm1(const std::string& layout) { ReadLayout(*this, layout, LayoutName, Published()); }
 
 const PublishedClass& TForm1::Published() {
-  static const PublishedClass published = Publish<TForm1>("TForm1")
-                                              .Field("Grid1", &TForm1::Grid1)
-                                              .Field("ShowBtn", &TForm1::ShowBtn)
-                                              .Field("Label1", &TForm1::Label1)
-                                              .Field("Memo1", &TForm1::Memo1)
-                                              .Field("ListBox1", &TForm1::ListBox1)
-                                              .Field("Msglbl", &TForm1::Msglbl)
-                                              .Field("ListBox2", &TForm1::ListBox2)
-                                              .Field("StaticText1", &TForm1::StaticText1)
-                                              .Handler("FormActivate", &TForm1::FormActivate)
-                                              .Handler("Grid1DrawCell", &TForm1::Grid1DrawCell)
-                                              .Handler("Grid1Click", &TForm1::Grid1Click)
-                                              .Handler("StaticText1Click", &TForm1::StaticText1Click);
+  static const PublishedClass published =
+      Publish<TForm1>("TForm1")
+          .Field("Grid1", &TForm1::Grid1)
+          .Field("ShowBtn", &TForm1::ShowBtn)
+          .Field("Label1", &TForm1::Label1)
+          .Field("Memo1", &TForm1::Memo1)
+          .Field("ListBox1", &TForm1::ListBox1)
+          .Field("Msglbl", &TForm1::Msglbl)
+          .Field("ListBox2", &TForm1::ListBox2)
+          .Field("StaticText1", &TForm1::StaticText1)
+          .Handler("FormActivate", &TForm1::FormActivate)
+          .Handler("Grid1DrawCell", &TForm1::Grid1DrawCell)
+          .Handler("Grid1Click", &TForm1::Grid1Click)
+          .Handler("StaticText1Click", &TForm1::StaticText1Click);
   return published;
 }
 

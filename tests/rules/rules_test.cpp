@@ -49,8 +49,8 @@ TEST(Square, EveryLineAddsUpToTheMagicSum) {
 }
 
 TEST(ExchangeSort, SortsAscendingInPlace) {
-  const std::vector<std::vector<int>> cases = {
-      {16, 3, 2, 13}, {1, 2, 3, 4}, {4, 3, 2, 1}, {5, 5, 1, 5}, {7}, {}};
+  const std::vector<std::vector<int>> cases = {{16, 3, 2, 13}, {1, 2, 3, 4}, {4, 3, 2, 1},
+                                               {5, 5, 1, 5},   {7},          {}};
   for (std::vector<int> values : cases) {
     std::vector<int> expected = values;
     std::sort(expected.begin(), expected.end());

@@ -10,5 +10,6 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   ::testing::InitGoogleTest(&argc, argv);
   TApplication application(argc, argv);
+  Application->Initialize();
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,101 @@
+"""The real window on a 1024 x 768 X server: where it appears, how the desktop names it, and
+picks made by clicks, arrow keys and the wheel; the credit line runs the desktop's URL opener.
+
+    window_test.py PROGRAM CREDIT_ADDRESS
+"""
+
+import os
+import stat
+import sys
+
+import velmor
+from xsession import TestFailure, XSession, run, wait_until
+
+
+def check(condition, what):
+    if not condition:
+        raise TestFailure(what)
+
+
+def test(program):
+    address = sys.argv[2]
+    with XSession(1024, 768) as session:
+        # A stand-in for the desktop's URL opener, first on PATH, records what it is given.
+        bin_dir = os.path.join(session.tmp, "bin")
+        os.mkdir(bin_dir)
+        record = os.path.join(session.tmp, "opened")
+        opener = os.path.join(bin_dir, "xdg-open")
+        with open(opener, "w") as out:
+            out.write(f'#!/bin/sh\nfor a in "$@"; do printf "%s\\n" "$a"; done > "{record}.part"\n'
+                      f'mv "{record}.part" "{record}"\n')
+        os.chmod(opener, stat.S_IRWXU)
+        env = dict(session.env, PATH=bin_dir + os.pathsep + session.env["PATH"])
+
+        app = session.start([program], env=env)
+        win = session.find_window(app.pid, velmor.CAPTION)
+        shot = lambda: session.screenshot(win)
+
+        # Centred by the outer design size 640 x 480; with no window manager, no frame.
+        x, y, width, height = session.geometry(win)
+        check((x, y) == (192, 144), f"window at ({x}, {y}), expected (192, 144)")
+        check((width, height) == (632, 453), f"client area {width} x {height}")
+        wm_class = win.get_wm_class()
+        check(wm_class and wm_class[1] == "Velmorssquare", f"window class {wm_class}")
+        utf8 = session.dpy.intern_atom("UTF8_STRING")
+        icon_name = win.get_full_property(session.dpy.intern_atom("_NET_WM_ICON_NAME"), utf8)
+        check(icon_name and icon_name.value.decode() == "Velmorssquare",
+              f"icon name {icon_name and icon_name.value}")
+        icon = win.get_full_property(session.dpy.intern_atom("_NET_WM_ICON"), 0)
+        check(icon and 32 in list(icon.value[0:2]), "no 32 x 32 window icon")
+
+        def listed(count):
+            list_x, list_y, list_w, _ = velmor.LIST_BOX1
+            image = shot()
+            return all(velmor.has_ink(image, list_x + 4, list_y + 3 + 16 * row, list_w - 24, 13,
+                                      velmor.WHITE) for row in range(count))
+
+        def picked(values):
+            cells = [velmor.cell_of(v) for v in values]
+            def on_screen():
+                image = shot()
+                for i in range(16):
+                    fill = velmor.cell_fill(image, i)
+                    if fill != (velmor.LIME if i in cells else velmor.WHITE):
+                        return False
+                # The numbers of the picked cells are drawn in red.
+                return all(velmor.RED in image.region(*velmor.cell_origin(i), velmor.CELL,
+                                                      velmor.CELL) for i in cells)
+            return on_screen
+
+        # By clicks: the top row, from right to left. (Two clicks on one spot in quick
+        # succession would make a double click, whose second press picks nothing.)
+        for value in (13, 2, 3, 16):
+            session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
+        wait_until(picked((16, 3, 2, 13)), "the top row red on lime")
+        wait_until(lambda: listed(1), "the first solution listed")
+
+        # By keys, from the current cell (column 0, row 0): down the last column.
+        session.focus(win)
+        for key in ("End", "Down", "Down", "Down"):
+            session.key(key)
+        wait_until(picked((13, 8, 12, 1)), "the last column red on lime")
+        wait_until(lambda: listed(2), "the second solution listed")
+
+        # By the wheel: a click on 3, then three notches down the second column.
+        session.click(win, *velmor.cell_centre(velmor.cell_of(3)))
+        for _ in range(3):
+            session.xdotool("click", "5")
+        wait_until(picked((3, 10, 6, 15)), "the second column red on lime")
+        wait_until(lambda: listed(3), "the third solution listed")
+
+        # The credit line: the opener gets the address as its one argument.
+        session.click(win, 316, 443)
+        wait_until(lambda: os.path.exists(record), "the URL opener to run")
+        with open(record) as got:
+            arguments = got.read().splitlines()
+        check(arguments == [address], f"the opener got {arguments}, expected [{address!r}]")
+        check(app.poll() is None, "the program ended")
+
+
+if __name__ == "__main__":
+    run(test)
