@@ -88,7 +88,10 @@ int TApplication::Run() {
   return QApplication::exec();
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(QEventLoop::AllEvents); }
+void TApplication::ProcessMessages() {
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  SyncWithDisplay();  // what was painted reaches the screen before the caller goes on
+}
 
 void TApplication::Terminate() {
   terminated_ = true;

@@ -33,7 +33,9 @@ const PublishedClass& TForm1::Published() {
           .Field("ListBox2", &TForm1::ListBox2)
           .Field("StaticText1", &TForm1::StaticText1)
           .Handler("FormActivate", &TForm1::FormActivate)
+          .Handler("ShowBtnClick", &TForm1::ShowBtnClick)
           .Handler("Grid1DrawCell", &TForm1::Grid1DrawCell)
+          .Handler("FormCloseQuery", &TForm1::FormCloseQuery)
           .Handler("Grid1Click", &TForm1::Grid1Click)
           .Handler("StaticText1Click", &TForm1::StaticText1Click);
   return published;
@@ -86,6 +88,62 @@ void TForm1::Grid1Click(TObject* /*Sender*/) {
   PickCount = 0;
 }
 
+void TForm1::ShowBtnClick(TObject* /*Sender*/) {
+  PickCount = 0;
+  ListBox2->Clear();
+  ListBox2->SetVisible(true);
+
+  if (ShowBtn->Caption() == rules::StopCaption) {
+    // A walk is running, and this click is handled from inside it: ask it to end.
+    SetTag(1);
+    ShowBtn->SetCaption(std::string(rules::ShowMeCaption));
+    AttachGrid1Click();
+    EmptyPickText();
+    Label1->SetCaption("");
+    return;
+  }
+
+  ShowBtn->SetCaption(std::string(rules::StopCaption));
+  Grid1->OnClick = nullptr;  // grid clicks are not picks while the walk runs
+  int find = 0;
+  SetTag(0);
+  constexpr int Last = rules::CellCount - 1;
+  for (int i = 0; i <= Last - 3; ++i) {
+    PickText[1] = CellText(i);
+    const int a = std::stoi(PickText[1]);
+    for (int j = i + 1; j <= Last - 2; ++j) {
+      PickText[2] = CellText(j);
+      const int b = std::stoi(PickText[2]);
+      for (int k = j + 1; k <= Last - 1; ++k) {
+        PickText[3] = CellText(k);
+        const int c = std::stoi(PickText[3]);
+        for (int l = k + 1; l <= Last; ++l) {
+          PickText[4] = CellText(l);
+          const int d = std::stoi(PickText[4]);
+          if (a + b + c + d != rules::MagicSum) continue;
+          Grid1->Invalidate();
+          ++find;
+          Label1->SetCaption(rules::FindNumberText(find));
+          ListBox2->Items().Add(rules::CombinationText(a, b, c, d));
+          ListBox2->SetItemIndex(ListBox2->Items().Count() - 1);
+          // The grid shows the find now; a Stop, a close or a pick may be handled in here.
+          Application->ProcessMessages();
+          if (Tag() == 1) return;
+          Sleep(rules::WalkPauseMs);
+        }
+      }
+    }
+  }
+  ShowBtn->SetCaption(std::string(rules::ShowMeCaption));
+  AttachGrid1Click();
+  EmptyPickText();
+}
+
+void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
+  SetTag(1);  // a walk running underneath ends at its next look at the flag
+  CanClose = true;
+}
+
 void TForm1::Grid1DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect,
                            TGridDrawState /*State*/) {
   auto* grid = static_cast<TStringGrid*>(Sender);
@@ -113,6 +171,14 @@ void TForm1::ShowTempMsg(const std::string& message) {
   Sleep(rules::TimedMessageMs);
   Msglbl->SetCaption(kept);
   Screen->SetCursor(crDefault);
+}
+
+void TForm1::AttachGrid1Click() {
+  Grid1->OnClick = [this](TObject* sender) { Grid1Click(sender); };
+}
+
+std::string TForm1::CellText(int index) const {
+  return Grid1->Cells(rules::CellColumn(index), rules::CellRow(index));
 }
 
 void TForm1::EmptyPickText() {

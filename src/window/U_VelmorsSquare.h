@@ -30,7 +30,9 @@ class TForm1 : public TForm {
   TStaticText* StaticText1 = nullptr;
 
   void FormActivate(TObject* Sender);
+  void ShowBtnClick(TObject* Sender);
   void Grid1DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect, TGridDrawState State);
+  void FormCloseQuery(TObject* Sender, bool& CanClose);
   void Grid1Click(TObject* Sender);
   void StaticText1Click(TObject* Sender);
 
@@ -40,6 +42,9 @@ class TForm1 : public TForm {
   static const PublishedClass& Published();
   void ShowTempMsg(const std::string& message);
   void EmptyPickText();
+  void AttachGrid1Click();
+  // The text of the cell with the given index (0..15, in row order).
+  std::string CellText(int index) const;
 
   // The set being picked: texts and values of up to four cells, numbered from 1.
   rules::IndexedArray<std::string, 1, 4> PickText;

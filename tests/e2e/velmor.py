@@ -38,3 +38,26 @@ def cell_fill(image, index):
 def has_ink(image, x, y, w, h, background):
     """Whether anything other than the background colour is drawn in the area."""
     return any(p != background for p in image.region(x, y, w, h))
+
+SHOW_BTN = (456, 16, 129, 25)
+LABEL1 = (526, 176, 60, 15)
+LIST_BOX2 = (464, 200, 145, 209)
+
+
+def solutions():
+    """Every set of four cells adding up to 34, in the walk's order."""
+    n = range(16)
+    return [(i, j, k, l) for i in n for j in n if j > i for k in n if k > j for l in n if l > k
+            if SQUARE[i] + SQUARE[j] + SQUARE[k] + SQUARE[l] == 34]
+
+
+def reveal_clicks(count=20):
+    """The cells to click for the first `count` solutions, ordered so that no cell is clicked
+    twice in a row (two quick clicks on one spot make a double click, which picks once)."""
+    clicks = []
+    for cells in solutions()[:count]:
+        cells = list(cells)
+        while clicks and cells[0] == clicks[-1]:
+            cells = cells[1:] + cells[:1]
+        clicks += cells
+    return clicks

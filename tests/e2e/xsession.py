@@ -34,6 +34,20 @@ def wait_until(predicate, what, timeout=DEFAULT_TIMEOUT, interval=0.02):
         time.sleep(interval)
 
 
+def wait_stable(read, what, settle=0.15, timeout=DEFAULT_TIMEOUT):
+    """Polls until read() has returned the same value for `settle` seconds, and returns it."""
+    deadline = time.monotonic() + timeout
+    last, since = read(), time.monotonic()
+    while time.monotonic() - since < settle:
+        if time.monotonic() > deadline:
+            raise TestFailure(f"timed out waiting for {what} to settle")
+        time.sleep(0.02)
+        now = read()
+        if now != last:
+            last, since = now, time.monotonic()
+    return last
+
+
 class Image:
     """A screenshot of a window: pixels as (red, green, blue)."""
 
@@ -143,6 +157,11 @@ class XSession:
         raw = win.get_image(0, 0, g.width, g.height, X.ZPixmap, 0xFFFFFFFF).data
         return Image(raw, g.width, g.height)
 
+    def area(self, win, x, y, w, h):
+        """The pixels of one area of the window, as a list of (red, green, blue)."""
+        raw = win.get_image(x, y, w, h, X.ZPixmap, 0xFFFFFFFF).data
+        return Image(raw, w, h).region(0, 0, w, h)
+
     def cursor_image(self):
         """The pixels of the cursor now on screen, to tell one cursor from another."""
         reply = self.dpy.xfixes_get_cursor_image(self.root)
@@ -163,7 +182,7 @@ class XSession:
         subprocess.run(["xdotool", *map(str, args)], env=self.env, check=True)
 
     def click(self, win, x, y, button=1):
-        self.xdotool("mousemove", "--window", win.id, x, y, "click", button)
+        self.xdotool("mousemove", "--window", win.id, x, y, "click", "--delay", "0", button)
 
     def move(self, win, x, y):
         self.xdotool("mousemove", "--window", win.id, x, y)

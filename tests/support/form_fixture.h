@@ -22,6 +22,17 @@ class TForm1Inspector {
   }
 };
 
+// The centre of a cell, in the grid's own coordinates.
+inline QPoint CellCentre(const TStringGrid& grid, int col, int row) {
+  const TRect rect = grid.CellRect(col, row);
+  return grid.contentsRect().topLeft() +
+         QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+}
+
+inline void ClickCell(TStringGrid& grid, int col, int row) {
+  QTest::mouseClick(&grid, Qt::LeftButton, {}, CellCentre(grid, col, row));
+}
+
 // A shown main window with a virtual clock and a recording bell.
 class FormTest : public ::testing::Test {
  protected:
@@ -36,16 +47,8 @@ class FormTest : public ::testing::Test {
     Screen->SetCursor(crDefault);
   }
 
-  // The centre of a cell, in the grid's own coordinates.
-  QPoint CellCentre(int col, int row) const {
-    const TRect rect = form->Grid1->CellRect(col, row);
-    const QPoint origin = form->Grid1->contentsRect().topLeft();
-    return origin + QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
-  }
-
-  void ClickCell(int col, int row) {
-    QTest::mouseClick(form->Grid1, Qt::LeftButton, {}, CellCentre(col, row));
-  }
+  QPoint CellCentre(int col, int row) const { return ::CellCentre(*form->Grid1, col, row); }
+  void ClickCell(int col, int row) { ::ClickCell(*form->Grid1, col, row); }
 
   // Clicks the cells by index (0..15, row order) and lets the window repaint.
   void ClickCells(std::initializer_list<int> cells) {

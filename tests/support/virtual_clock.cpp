@@ -2,6 +2,7 @@
 
 void VirtualClock::Sleep(int ms) {
   pauses_.push_back({now_, ms});
+  if (onSleep) onSleep(ms);
   const long long end = now_ + ms;
   while (!actions_.empty() && actions_.begin()->first <= end) {
     auto next = actions_.extract(actions_.begin());

@@ -23,6 +23,9 @@ class VirtualClock final : public Clock {
   // Runs the action when virtual time reaches `at`; actions at the same time run in order.
   void At(long long at, std::function<void()> action);
 
+  // Runs at the start of every sleep, before any scheduled action.
+  std::function<void(int ms)> onSleep;
+
  private:
   long long now_ = 0;
   std::vector<Pause> pauses_;

@@ -1,0 +1,94 @@
+"""The walk in real time: twenty solutions reveal "Show me", the walk shows a find about every
+second, "Stop" ends it; a second run is closed mid-walk and exits with status 0."""
+
+import subprocess
+import time
+
+import velmor
+from xsession import TestFailure, XSession, run, wait_stable, wait_until
+
+
+def start_and_reveal(session, program, **kwargs):
+    app = session.start([program], **kwargs)
+    win = session.find_window(app.pid, velmor.CAPTION)
+    shot = lambda: session.screenshot(win)
+    wait_until(lambda: velmor.cell_fill(shot(), 0) == velmor.WHITE, "the square")
+    face = shot().pixel(velmor.SHOW_BTN[0] + 2, velmor.SHOW_BTN[1] + 2)
+    for cell in velmor.reveal_clicks():
+        session.click(win, *velmor.cell_centre(cell))
+    wait_until(lambda: velmor.has_ink(shot(), *velmor.SHOW_BTN, face), '"Show me" to appear',
+               timeout=30)
+    return app, win, shot, face
+
+
+def button_centre():
+    x, y, w, h = velmor.SHOW_BTN
+    return (x + w // 2, y + h // 2)
+
+
+def watch_finds(session, win, before, count, timeout):
+    """Waits for Label1 to change `count` times from `before`; returns when each was seen."""
+    seen, times = [before], []
+    deadline = time.monotonic() + timeout
+    while len(times) < count:
+        if time.monotonic() > deadline:
+            raise TestFailure(f"saw {len(times)} finds of {count}")
+        now = session.area(win, *velmor.LABEL1)
+        if now != seen[-1]:
+            times.append(time.monotonic())
+            seen.append(now)
+        time.sleep(0.002)
+    return times
+
+
+def test(program):
+    with XSession(1024, 768) as session:
+        app, win, shot, face = start_and_reveal(session, program)
+        # The button as it will look after the walk: focused, with the pointer over it.
+        session.focus(win)
+        session.key("Tab")
+        session.move(win, *button_centre())
+        show_me = wait_stable(lambda: shot().region(*velmor.SHOW_BTN), "the focused button")
+        blank_label = shot().region(*velmor.LABEL1)
+        clicked = time.monotonic()
+        session.click(win, *button_centre())
+        times = watch_finds(session, win, blank_label, 3, timeout=10)
+        gaps = [b - a for a, b in zip(times, times[1:])]
+        print("first find %.3f s after the click; then %s s apart" %
+              (times[0] - clicked, ", ".join("%.3f" % g for g in gaps)))
+        if any(not 0.8 <= g <= 1.6 for g in gaps):
+            raise TestFailure(f"finds {gaps} apart, expected about a second")
+        if shot().region(*velmor.SHOW_BTN) == show_me:
+            raise TestFailure('the button still reads "Show me" during the walk')
+
+        session.click(win, *button_centre())  # "Stop"
+        list_x, list_y, list_w, list_h = velmor.LIST_BOX2
+        wait_until(lambda: shot().region(*velmor.LABEL1) == blank_label, "Label1 emptied", timeout=5)
+        wait_until(lambda: not velmor.has_ink(shot(), list_x + 4, list_y + 3, list_w - 24, 60,
+                                              velmor.WHITE), "ListBox2 emptied", timeout=5)
+        wait_until(lambda: shot().region(*velmor.SHOW_BTN) == show_me, '"Show me" again', timeout=5)
+        if app.poll() is not None:
+            raise TestFailure("the program ended")
+
+    with XSession(1024, 768) as session:
+        app, win, shot, face = start_and_reveal(session, program, stderr=subprocess.PIPE)
+        blank_label = shot().region(*velmor.LABEL1)
+        session.click(win, *button_centre())
+        watch_finds(session, win, blank_label, 2, timeout=10)
+        session.request_close(win)
+        closed = time.monotonic()
+        try:
+            status = app.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            raise TestFailure("the program did not end after the close")
+        took = time.monotonic() - closed
+        printed = app.stderr.read().decode()
+        print(f"closed mid-walk: exit status {status} after {took:.3f} s")
+        if status != 0:
+            raise TestFailure(f"exit status {status}")
+        if printed:
+            raise TestFailure(f"the program printed: {printed!r}")
+
+
+if __name__ == "__main__":
+    run(test)

@@ -1,0 +1,93 @@
+#include <QPointer>
+#include <QTimer>
+
+#include "support/walk_fixture.h"
+
+// Each test here runs the program's own start-up: an application object of its own, the form
+// created by it, and its event loop, which the close must end.
+
+namespace {
+
+class ClosingTest : public ::testing::Test {
+ protected:
+  // Starts the program, does `play` inside its event loop, and returns Run's status once the
+  // window has been closed. The form must be gone when the application is.
+  int RunProgram(const std::function<void(TForm1&)>& play) {
+    int argc = 1;
+    char name[] = "VelmorsSquare";
+    char* argv[] = {name, nullptr};
+    int status = -1;
+    int destroyed = 0;
+    {
+      TApplication application(argc, argv);
+      Application->Initialize();
+      Application->CreateForm(Form1);
+      TForm1& form = *Form1;
+      QObject::connect(&form, &QObject::destroyed, [&destroyed] { ++destroyed; });
+      QTimer::singleShot(0, &form, [&form, &play] { play(form); });
+      status = Application->Run();
+      EXPECT_FALSE(form.isVisible());
+      EXPECT_EQ(form.Tag(), 1);
+      EXPECT_EQ(destroyed, 0);
+    }
+    EXPECT_EQ(destroyed, 1);
+    EXPECT_EQ(Application, nullptr);
+    return status;
+  }
+
+  ScopedVirtualClock time;
+  RecordingBell bell;
+  PauseScript script{time.clock};
+};
+
+TEST_F(ClosingTest, WhileIdle) {
+  EXPECT_EQ(RunProgram([](TForm1& form) { PostClose(&form); }), 0);
+}
+
+TEST_F(ClosingTest, DuringAWalkEndsTheWalkAndTheProgram) {
+  const int status = RunProgram([this](TForm1& form) {
+    RevealShowMe(form);
+    script.During(4, [&form] { PostClose(&form); });
+    QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
+    // The walk has returned at its next look at the flag, after find 5.
+    EXPECT_EQ(script.sleeps, 4);
+    EXPECT_EQ(form.Label1->Caption(), "#5");
+  });
+  EXPECT_EQ(status, 0);
+}
+
+TEST_F(ClosingTest, DuringANestedWalkEndsBothWalks) {
+  int nestedReturned = 0;
+  const int status = RunProgram([&](TForm1& form) {
+    RevealShowMe(form);
+    script.During(3, [&form] {
+      PostClick(form.ShowBtn);
+      PostClick(form.ShowBtn);
+    });
+    script.During(3 + 2, [&form] { PostClose(&form); });
+    QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
+    ++nestedReturned;
+    EXPECT_EQ(script.sleeps, 3 + 2);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(nestedReturned, 1);
+}
+
+TEST_F(ClosingTest, DuringATimedMessageIsHandledWhenItEnds) {
+  const int status = RunProgram([this](TForm1& form) {
+    time.clock.At(time.clock.Now() + 700, [&form] { PostClose(&form); });
+    for (const int cell : {0, 1, 2, 4}) ClickCell(*form.Grid1, cell % 4, cell / 4);
+    EXPECT_TRUE(form.isVisible());  // the close waits for the message to end
+    EXPECT_EQ(form.Msglbl->Caption(), "");
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(time.clock.Pauses().size(), 1U);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

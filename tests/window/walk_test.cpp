@@ -1,0 +1,258 @@
+#include <QAbstractItemModel>
+
+#include "rules/texts.h"
+#include "support/walk_fixture.h"
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+// The walk's finds: each solution's values in cell order.
+Texts AllFinds() {
+  Texts finds;
+  for (const auto& set : rules::AllSolutionCellSets()) {
+    finds.push_back(rules::CombinationText(rules::SquareValues[set[0]], rules::SquareValues[set[1]],
+                                           rules::SquareValues[set[2]],
+                                           rules::SquareValues[set[3]]));
+  }
+  return finds;
+}
+
+// Counts the grid's paints.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+class WalkBehaviour : public WalkTest {
+ protected:
+  // The walk's state at the start of each of its pauses.
+  struct AtPause {
+    long long time;
+    int ms;
+    std::string label1;
+    int listed;
+    std::array<std::string, 4> pickText;
+    int paintsSinceLast;
+  };
+
+  void RecordPauses() {
+    counter = std::make_unique<PaintCounter>(*form->Grid1);
+    auto next = time.clock.onSleep;
+    time.clock.onSleep = [this, next](int ms) {
+      pauses.push_back({time.clock.Now(), ms, form->Label1->Caption(),
+                        form->ListBox2->Items().Count(), TForm1Inspector::PickText(*form),
+                        counter->paints - paintsSeen});
+      paintsSeen = counter->paints;
+      next(ms);
+    };
+  }
+
+  // What ListBox2 and Label1 held when the list was last emptied.
+  void RecordClears() {
+    clearWatch =
+        QObject::connect(form->ListBox2->model(), &QAbstractItemModel::modelAboutToBeReset, [this] {
+          clears.push_back({form->Label1->Caption(), form->ListBox2->Items().Count()});
+        });
+  }
+
+  std::array<std::string, 4> CellTexts(int find) const {
+    const auto set = rules::AllSolutionCellSets()[find];
+    std::array<std::string, 4> texts;
+    for (int i = 0; i < 4; ++i) texts[i] = std::to_string(rules::SquareValues[set[i]]);
+    return texts;
+  }
+
+  // Picks the 21st solution and tells whether it was listed.
+  bool PicksWork() {
+    const int before = form->ListBox1->Items().Count();
+    for (const int cell : rules::AllSolutionCellSets()[rules::RevealThreshold]) {
+      ClickCell(rules::CellColumn(cell), rules::CellRow(cell));
+    }
+    return form->ListBox1->Items().Count() == before + 1;
+  }
+
+  struct Clear {
+    std::string label1;
+    int listed;
+  };
+
+  void TearDown() override {
+    QObject::disconnect(clearWatch);  // the list empties itself once more as it goes
+    WalkTest::TearDown();
+  }
+
+  QMetaObject::Connection clearWatch;
+  std::unique_ptr<PaintCounter> counter;
+  int paintsSeen = 0;
+  std::vector<AtPause> pauses;
+  std::vector<Clear> clears;
+};
+
+TEST_F(WalkBehaviour, AFullWalkShowsListsAndNumbersEverySolutionOneSecondApart) {
+  const Texts solutions = EntriesOf(form->ListBox1);
+  const std::string count = form->Msglbl->Caption();
+  EXPECT_FALSE(form->ListBox2->Visible());
+  RecordPauses();
+  const long long start = time.clock.Now();
+
+  ClickShowBtn();
+
+  const Texts finds = EntriesOf(form->ListBox2);
+  ASSERT_EQ(finds.size(), 86U);
+  EXPECT_EQ(Texts(finds.begin(), finds.begin() + 4),
+            (Texts{"16, 3, 2,13", "16, 3, 5,10", "16, 3,11, 4", "16, 3, 8, 7"}));
+  EXPECT_EQ(finds.back(), " 4,15,14, 1");
+  EXPECT_EQ(finds, AllFinds());
+  ASSERT_EQ(pauses.size(), 86U);
+  for (int k = 0; k < 86; ++k) {
+    SCOPED_TRACE(k + 1);
+    EXPECT_EQ(pauses[k].time, start + 1000LL * k);
+    EXPECT_EQ(pauses[k].ms, 1000);
+    EXPECT_EQ(pauses[k].label1, "#" + std::to_string(k + 1));
+    EXPECT_EQ(pauses[k].listed, k + 1);
+    EXPECT_EQ(pauses[k].pickText, CellTexts(k));
+    EXPECT_GE(pauses[k].paintsSinceLast, 1);  // the find was on screen during its pause
+  }
+  EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
+  EXPECT_EQ(form->Label1->Caption(), "#86");
+  EXPECT_TRUE(form->ListBox2->Visible());
+  EXPECT_EQ(form->ListBox2->ItemIndex(), 85);
+  EXPECT_EQ(EntriesOf(form->ListBox1), solutions);
+  EXPECT_EQ(form->Msglbl->Caption(), count);
+  EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{}));
+
+  // The end asks for no repaint: the last find stays on screen until the grid is next painted.
+  const int paints = counter->paints;
+  Application->ProcessMessages();
+  EXPECT_EQ(counter->paints, paints);
+  EXPECT_TRUE(PicksWork());
+  EXPECT_EQ(EntriesOf(form->ListBox2).size(), 86U);
+  EXPECT_EQ(form->Label1->Caption(), "#86");
+}
+
+TEST_F(WalkBehaviour, StopDuringAPauseIsHandledAtTheNextFind) {
+  RecordPauses();
+  RecordClears();
+  DuringPause(5, [this] { PostShowBtnClick(); });
+
+  ClickShowBtn();
+
+  // Find 6 was still numbered and listed before the stop emptied the list.
+  ASSERT_EQ(clears.size(), 2U);  // the start, then the stop
+  EXPECT_EQ(clears[1].label1, "#6");
+  EXPECT_EQ(clears[1].listed, 6);
+  EXPECT_EQ(pauses.size(), 5U);
+  EXPECT_EQ(form->ListBox2->Items().Count(), 0);
+  EXPECT_TRUE(form->ListBox2->Visible());
+  EXPECT_EQ(form->Label1->Caption(), "");
+  EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
+  EXPECT_EQ(form->Tag(), 1);
+  EXPECT_TRUE(PicksWork());
+}
+
+TEST_F(WalkBehaviour, GridClicksDuringAWalkNeitherPickNorBeep) {
+  ClickCells({12, 13});  // an open set, abandoned by the click on "Show me"
+  ASSERT_EQ(TForm1Inspector::PickCount(*form), 2);
+  int pickCountInWalk = -1;
+  DuringPause(1, [&] { pickCountInWalk = TForm1Inspector::PickCount(*form); });
+  DuringPause(3, [this] {
+    for (const int cell : {0, 1, 2, 3, 3}) PostCellClick(cell);
+  });
+  DuringPause(4, [this] { PostShowBtnClick(); });
+
+  ClickShowBtn();
+
+  EXPECT_EQ(pickCountInWalk, 0);
+  EXPECT_EQ(bell.rings, 0);
+  EXPECT_EQ(form->ListBox1->Items().Count(), 20);
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 0);
+  ClickCells({15});  // the next pick starts a new set
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 1);
+  EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{"1", "", "", ""}));
+}
+
+TEST_F(WalkBehaviour, StopThenShowMeInOneHandlingStartsANestedWalkThatRunsToItsEnd) {
+  RecordPauses();
+  DuringPause(10, [this] {
+    PostShowBtnClick();
+    PostShowBtnClick();
+  });
+  // After the nested walk has ended, the outer one goes on with the button reading "Show me"
+  // and picks accepted.
+  DuringPause(10 + 86 + 2, [this] {
+    EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
+    PostCellClick(5);
+  });
+
+  ClickShowBtn();
+
+  ASSERT_EQ(pauses.size(), 10U + 86U + 76U);
+  EXPECT_EQ(pauses[10].label1, "#1");   // the nested walk's first find
+  EXPECT_EQ(pauses[95].label1, "#86");  // and its last
+  EXPECT_EQ(pauses[96].label1, "#86");  // the outer walk pauses after its find 11
+  EXPECT_EQ(pauses[97].label1, "#12");  // and carries on with its own numbers
+  EXPECT_EQ(form->ListBox2->Items().Count(), 86 + 75);
+  EXPECT_EQ(form->ListBox2->Items()[86], AllFinds()[11]);
+  EXPECT_EQ(form->Label1->Caption(), "#86");
+  EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
+  EXPECT_EQ(form->ListBox1->Items().Count(), 20);
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 1);  // the pick made during the outer walk
+}
+
+TEST_F(WalkBehaviour, StoppingTheNestedWalkEndsBoth) {
+  RecordPauses();
+  DuringPause(10, [this] {
+    PostShowBtnClick();
+    PostShowBtnClick();
+  });
+  DuringPause(13, [this] { PostShowBtnClick(); });
+
+  ClickShowBtn();
+
+  EXPECT_EQ(pauses.size(), 13U);
+  EXPECT_EQ(form->ListBox2->Items().Count(), 0);
+  EXPECT_EQ(form->Label1->Caption(), "");
+  EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
+  EXPECT_TRUE(PicksWork());
+}
+
+TEST_F(WalkBehaviour, AGridClickHandledAfterAStopIsAPick) {
+  RecordPauses();
+  DuringPause(7, [this] {
+    PostShowBtnClick();
+    PostCellClick(5);
+  });
+
+  ClickShowBtn();
+
+  EXPECT_EQ(pauses.size(), 7U);
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 1);
+  EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{"10", "", "", ""}));
+  EXPECT_EQ(bell.rings, 0);
+}
+
+TEST_F(WalkBehaviour, AClickHandledAfterTheWalkEndedStartsANewWalk) {
+  RecordPauses();
+  DuringPause(86, [this] { PostShowBtnClick(); });  // during the last pause
+
+  ClickShowBtn();
+  EXPECT_EQ(pauses.size(), 86U);
+  EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
+
+  // The queued click is handled once the first walk has returned: a second walk.
+  DuringPause(2, [this] { PostShowBtnClick(); });
+  Application->ProcessMessages();
+  EXPECT_EQ(pauses.size(), 86U + 2U);
+  EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
+  EXPECT_EQ(form->ListBox2->Items().Count(), 0);
+}
+
+}  // namespace
