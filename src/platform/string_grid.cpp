@@ -22,17 +22,17 @@ TStringGrid::TStringGrid(QWidget* parent) : QFrame(parent), TControl(this) {
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setFocusPolicy(Qt::StrongFocus);
   setBackgroundRole(QPalette::Base);
-  cells_.resize(static_cast<std::size_t>(colCount_ * rowCount_));
+  cells_.resize(Index(0, rowCount_));
 }
 
 std::string TStringGrid::Cells(int col, int row) const {
   if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return {};
-  return cells_[static_cast<std::size_t>(row * colCount_ + col)];
+  return cells_[Index(col, row)];
 }
 
 void TStringGrid::SetCells(int col, int row, const std::string& text) {
   if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return;
-  cells_[static_cast<std::size_t>(row * colCount_ + col)] = text;
+  cells_[Index(col, row)] = text;
   InvalidateCell(col, row);
 }
 
@@ -53,10 +53,10 @@ void TStringGrid::SetDefaultRowHeight(int height) {
 }
 
 void TStringGrid::ResizeCells(int cols, int rows) {
-  std::vector<std::string> resized(static_cast<std::size_t>(cols * rows));
+  std::vector<std::string> resized(static_cast<std::size_t>(cols) * rows);
   for (int row = 0; row < std::min(rows, rowCount_); ++row)
     for (int col = 0; col < std::min(cols, colCount_); ++col)
-      resized[static_cast<std::size_t>(row * cols + col)] = Cells(col, row);
+      resized[static_cast<std::size_t>(row) * cols + col] = Cells(col, row);
   cells_ = std::move(resized);
   colCount_ = cols;
   rowCount_ = rows;

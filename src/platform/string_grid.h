@@ -62,6 +62,9 @@ class TStringGrid : public QFrame, public TControl {
     int row;
   };
 
+  std::size_t Index(int col, int row) const {
+    return static_cast<std::size_t>(row) * colCount_ + col;
+  }
   std::optional<Cell> CellAt(QPoint widgetPos) const;
   // Rows or columns wholly visible, less one: how far the page keys move.
   int PageRows() const;

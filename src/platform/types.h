@@ -45,9 +45,9 @@ using TFontStyles = unsigned;
 class TColor {
  public:
   static constexpr TColor Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return TColor(false, QPalette::NoRole, red, green, blue);
+    return {false, QPalette::NoRole, red, green, blue};
   }
-  static constexpr TColor System(QPalette::ColorRole role) { return TColor(true, role, 0, 0, 0); }
+  static constexpr TColor System(QPalette::ColorRole role) { return {true, role, 0, 0, 0}; }
 
   QColor Resolve(const QPalette& palette) const {
     return system_ ? palette.color(role_) : QColor(red_, green_, blue_);

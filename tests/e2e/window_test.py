@@ -96,6 +96,21 @@ def test(program):
         check(arguments == [address], f"the opener got {arguments}, expected [{address!r}]")
         check(app.poll() is None, "the program ended")
 
+    # On a screen scaled by two, the whole window scales together, and still picks.
+    with XSession(2048, 1536) as session:
+        app = session.start([program], env=dict(session.env, QT_SCALE_FACTOR="2"))
+        win = session.find_window(app.pid, velmor.CAPTION)
+        x, y, width, height = session.geometry(win)
+        check((x, y, width, height) == (384, 288, 1264, 906),
+              f"scaled window at ({x}, {y}), {width} x {height}")
+        def scaled_fill(index):
+            cx, cy = velmor.cell_origin(index)
+            return session.screenshot(win).pixel(2 * cx + 4, 2 * cy + 4)
+        wait_until(lambda: scaled_fill(5) == velmor.WHITE, "the scaled square")
+        cx, cy = velmor.cell_centre(5)
+        session.click(win, 2 * cx, 2 * cy)
+        wait_until(lambda: scaled_fill(5) == velmor.LIME, "the scaled pick in lime")
+
 
 if __name__ == "__main__":
     run(test)
