@@ -36,6 +36,10 @@ bool TControl::SetProperty(std::string_view name, const LayoutValue& value) {
     SetColor(ColorValue(name, value));
   } else if (name == "Align") {
     align_ = NamedValue<TAlign>(name, value, {{"alNone", alNone}, {"alBottom", alBottom}});
+  } else if (name == "AccessibleName") {
+    widget_.setAccessibleName(QString::fromStdString(value.AsText()));
+  } else if (name == "AccessibleDescription") {
+    widget_.setAccessibleDescription(QString::fromStdString(value.AsText()));
   } else if (name == "ParentFont") {
     ownFont_ = !value.AsBool();
   } else if (SetFontProperty(font_, name, value)) {

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/layout_names.h"
+#include "platform/string_grid_accessible.h"
 
 namespace {
 
@@ -22,6 +23,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QFrame(parent), TControl(this) {
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setFocusPolicy(Qt::StrongFocus);
   setBackgroundRole(QPalette::Base);
+  InstallStringGridAccessibility();
   cells_.resize(Index(0, rowCount_));
 }
 
@@ -137,6 +139,7 @@ void TStringGrid::MoveCurrent(int col, int row) {
   col_ = col;
   row_ = row;
   InvalidateCell(col_, row_);
+  AnnounceCurrentCell(*this);
 }
 
 void TStringGrid::FocusCell(int col, int row) {
@@ -188,6 +191,7 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
     }
   }
   canvas_.End();
+  AnnounceMarkChanges(*this);  // what is now on screen
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
@@ -262,6 +266,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
 void TStringGrid::focusInEvent(QFocusEvent* event) {
   wheelDelta_ = 0;  // part of a notch turned before the grid lost the focus does not count
   QFrame::focusInEvent(event);
+  AnnounceCurrentCell(*this);
 }
 
 void TStringGrid::wheelEvent(QWheelEvent* event) {

@@ -30,6 +30,8 @@ class TStringGrid : public QFrame, public TControl {
 
   TNotifyEvent OnClick;
   TDrawCellEvent OnDrawCell;
+  // Which cells the program shows marked, so that assistive technology can tell too.
+  std::function<bool(int col, int row)> CellMarked;
 
   int ColCount() const { return colCount_; }
   int RowCount() const { return rowCount_; }

@@ -33,6 +33,6 @@ std::string CountMessage(int count) {
   return std::to_string(count) + (count == 1 ? " user solution found" : " user solutions");
 }
 
-std::string FindNumberText(int find) { return "#" + std::to_string(find); }
+std::string FindNumberText(int find) { return Format("#%d", find); }
 
 }  // namespace rules

@@ -19,7 +19,10 @@ const std::string LayoutName = "TFORM1";
 
 TForm1::TForm1() : TForm1(LayoutResource(LayoutName)) {}
 
-TForm1::TForm1(const std::string& layout) { ReadLayout(*this, layout, LayoutName, Published()); }
+TForm1::TForm1(const std::string& layout) {
+  ReadLayout(*this, layout, LayoutName, Published());
+  Grid1->CellMarked = [this](int col, int row) { return IsPicked(Grid1->Cells(col, row)); };
+}
 
 const PublishedClass& TForm1::Published() {
   static const PublishedClass published =
@@ -149,7 +152,7 @@ void TForm1::Grid1DrawCell(TObject* Sender, int ACol, int ARow, TRect Rect,
   auto* grid = static_cast<TStringGrid*>(Sender);
   TCanvas& canvas = grid->Canvas();
   const std::string text = grid->Cells(ACol, ARow);
-  if (text == PickText[1] || text == PickText[2] || text == PickText[3] || text == PickText[4]) {
+  if (IsPicked(text)) {
     canvas.Font.Color = clRed;
     canvas.Brush.Color = clLime;
   } else {
@@ -179,6 +182,10 @@ void TForm1::AttachGrid1Click() {
 
 std::string TForm1::CellText(int index) const {
   return Grid1->Cells(rules::CellColumn(index), rules::CellRow(index));
+}
+
+bool TForm1::IsPicked(const std::string& text) const {
+  return text == PickText[1] || text == PickText[2] || text == PickText[3] || text == PickText[4];
 }
 
 void TForm1::EmptyPickText() {

@@ -43,6 +43,8 @@ class TForm1 : public TForm {
   void ShowTempMsg(const std::string& message);
   void EmptyPickText();
   void AttachGrid1Click();
+  // Whether a cell with this text is one of the pick set's, and so shown highlighted.
+  bool IsPicked(const std::string& text) const;
   // The text of the cell with the given index (0..15, in row order).
   std::string CellText(int index) const;
 

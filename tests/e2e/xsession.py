@@ -6,6 +6,7 @@ state they expect, never by fixed sleeps.
 
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -71,7 +72,8 @@ class XSession:
         xvfb = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-noreset", "-nolisten", "tcp",
              "-screen", "0", f"{width}x{height}x24"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            start_new_session=True)
         os.close(write_end)
         self.procs.append(xvfb)
         with os.fdopen(read_end) as pipe:
@@ -97,19 +99,41 @@ class XSession:
     # --- processes -------------------------------------------------------------------------
 
     def start(self, argv, **kwargs):
-        proc = subprocess.Popen(argv, env=kwargs.pop("env", self.env), **kwargs)
+        """Starts a process in a process group of its own, so that closing the session ends it
+        and everything it started."""
+        proc = subprocess.Popen(argv, env=kwargs.pop("env", self.env), start_new_session=True,
+                                **kwargs)
         self.procs.append(proc)
         return proc
 
+    def start_accessibility_bus(self):
+        """A private session bus and accessibility bus for this session; the program and this
+        test talk over them."""
+        bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
+                         stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+        address = bus.stdout.readline().decode().strip()
+        if not address:
+            raise TestFailure("the session bus did not start")
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = address
+        self.env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
+        self.env["NO_AT_BRIDGE"] = "0"
+        self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
+        return address
+
     def close(self):
         for proc in reversed(self.procs):
-            if proc.poll() is None:
-                proc.terminate()
+            for sig in (signal.SIGTERM, signal.SIGKILL):
+                try:
+                    os.killpg(proc.pid, sig)
+                except ProcessLookupError:
+                    pass
                 try:
                     proc.wait(timeout=5)
+                    break
                 except subprocess.TimeoutExpired:
-                    proc.kill()
-                    proc.wait()
+                    continue
         shutil.rmtree(self.tmp, ignore_errors=True)
 
     def __enter__(self):
