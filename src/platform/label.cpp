@@ -1,7 +1,9 @@
 #include "platform/label.h"
 
+#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetrics>
+#include <QPainter>
 
 #include "platform/display.h"
 #include "platform/layout_names.h"
@@ -21,7 +23,23 @@ void TLabel::SetCaption(const std::string& caption) {
 }
 
 void TLabel::Update() {
-  repaint();
+  // Qt's repaint() would paint every control waiting for a repaint; this paints the label
+  // alone into the window's buffer and shows just that part.
+  QWidget* top = window();
+  QBackingStore* store = top->backingStore();
+  if (store == nullptr || top->windowHandle() == nullptr || !isVisible()) {
+    repaint();
+  } else {
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    const QRegion area(QRect(offset, size()));
+    store->beginPaint(area);
+    {
+      QPainter painter(store->paintDevice());
+      render(&painter, offset, QRegion(), QWidget::DrawWindowBackground);
+    }
+    store->endPaint();
+    store->flush(area, top->windowHandle());
+  }
   SyncWithDisplay();
 }
 

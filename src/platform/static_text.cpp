@@ -13,11 +13,10 @@ bool TStaticText::SetProperty(std::string_view name, const LayoutValue& value) {
   if (name == "Caption") {
     SetCaption(value.AsText());
   } else if (name == "Alignment") {
-    setAlignment(
-        NamedValue<Qt::Alignment>(name, value,
-                                  {{"taLeftJustify", Qt::AlignLeft | Qt::AlignVCenter},
-                                   {"taCenter", Qt::AlignCenter},
-                                   {"taRightJustify", Qt::AlignRight | Qt::AlignVCenter}}));
+    setAlignment(NamedValue<Qt::Alignment>(name, value,
+                                           {{"taLeftJustify", Qt::AlignLeft | Qt::AlignTop},
+                                            {"taCenter", Qt::AlignHCenter | Qt::AlignTop},
+                                            {"taRightJustify", Qt::AlignRight | Qt::AlignTop}}));
   } else if (name == "BorderStyle") {
     setFrameStyle(NamedValue<int>(name, value,
                                   {{"sbsNone", QFrame::NoFrame},

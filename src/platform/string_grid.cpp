@@ -1,5 +1,6 @@
 #include "platform/string_grid.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -7,6 +8,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
+#include "platform/invalidation.h"
 #include "platform/layout_names.h"
 #include "platform/string_grid_accessible.h"
 
@@ -127,10 +129,27 @@ int TStringGrid::PageCols() const {
   return std::max(1, std::min(visible, colCount_) - 1);
 }
 
+void TStringGrid::Invalidate() { InvalidateArea(rect()); }
+
 void TStringGrid::InvalidateCell(int col, int row) {
-  const TRect rect = CellRect(col, row);
-  update(
-      QRect(rect.Left, rect.Top, rect.Width(), rect.Height()).translated(contentsRect().topLeft()));
+  const TRect cell = CellRect(col, row);
+  InvalidateArea(
+      QRect(cell.Left, cell.Top, cell.Width(), cell.Height()).translated(contentsRect().topLeft()));
+}
+
+void TStringGrid::InvalidateArea(const QRect& area) {
+  invalid_ += area;
+  if (invalidatePosted_) return;
+  invalidatePosted_ = true;
+  QCoreApplication::postEvent(this, new QEvent(InvalidateEventType()));
+}
+
+bool TStringGrid::event(QEvent* event) {
+  if (event->type() != InvalidateEventType()) return QFrame::event(event);
+  invalidatePosted_ = false;
+  update(invalid_);
+  invalid_ = QRegion();
+  return true;
 }
 
 void TStringGrid::MoveCurrent(int col, int row) {

@@ -23,8 +23,9 @@ class TStringGrid : public QFrame, public TControl {
   int Col() const { return col_; }
   int Row() const { return row_; }
 
-  // Asks for a repaint of every cell and returns at once.
-  void Invalidate() { update(); }
+  // Asks for a repaint of every cell and returns at once; the painting happens when the
+  // window is next brought up to date.
+  void Invalidate();
 
   TCanvas& Canvas() { return canvas_; }
 
@@ -54,6 +55,7 @@ class TStringGrid : public QFrame, public TControl {
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
   void mouseDoubleClickEvent(QMouseEvent* event) override;
+  bool event(QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
@@ -73,6 +75,8 @@ class TStringGrid : public QFrame, public TControl {
   int PageCols() const;
   void ResizeCells(int cols, int rows);
   void InvalidateCell(int col, int row);
+  // Remembers the area for the next time the window is brought up to date.
+  void InvalidateArea(const QRect& area);
   // Makes the cell current; raises OnClick when the current cell actually moved.
   void FocusCell(int col, int row);
   void MoveCurrent(int col, int row);
@@ -88,5 +92,7 @@ class TStringGrid : public QFrame, public TControl {
   int row_ = 0;
   bool pressPending_ = false;  // a left press on a cell waits for its release
   int wheelDelta_ = 0;         // wheel angle not yet turned into a move
+  QRegion invalid_;            // asked to be repainted, not yet handed to Qt
+  bool invalidatePosted_ = false;
   TCanvas canvas_;
 };

@@ -7,6 +7,28 @@
 #include <string>
 #include <vector>
 
+// Counts a widget's paints.
+class PaintCounter final : public QObject {
+ public:
+  explicit PaintCounter(QWidget& widget) : widget_(&widget) { widget_->installEventFilter(this); }
+  ~PaintCounter() override {
+    if (widget_) widget_->removeEventFilter(this);
+  }
+  PaintCounter(const PaintCounter&) = delete;
+  PaintCounter& operator=(const PaintCounter&) = delete;
+
+  int paints = 0;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == widget_ && event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+
+ private:
+  QPointer<QWidget> widget_;
+};
+
 // Records the text a label showed each time it was painted.
 class PaintRecorder final : public QObject {
  public:

@@ -1,5 +1,6 @@
 #include "support/form_fixture.h"
 #include "support/recording_url_opener.h"
+#include "window/credit.h"
 
 namespace {
 
@@ -16,8 +17,7 @@ TEST_F(CreditLinkTest, ALeftClickOpensTheMakersPageAndChangesNothingElse) {
   QTest::mouseClick(form->StaticText1, Qt::LeftButton, {}, middle);
   Application->ProcessMessages();
 
-  ASSERT_EQ(opener.opened.size(), 1U);
-  EXPECT_TRUE(opener.opened[0].starts_with("https://")) << opener.opened[0];
+  EXPECT_EQ(opener.opened, std::vector<std::string>{std::string(CreditAddress)});
   EXPECT_EQ(form->grab().toImage(), before);
   EXPECT_EQ(TForm1Inspector::PickCount(*form), 2);
 }

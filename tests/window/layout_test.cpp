@@ -50,6 +50,8 @@ TEST_F(LayoutTest, ControlsAreAsDesigned) {
       {"StaticText1", typeid(TStaticText), {0, 433, 632, 20}, true, face, blue, false, true},
   };
   const bool liberation = QFontDatabase::families().contains(QStringLiteral("Liberation Sans"));
+  const std::map<std::string, int> tabOrder{{"Grid1", 0},    {"ShowBtn", 1},  {"Memo1", 2},
+                                            {"ListBox1", 3}, {"ListBox2", 4}, {"StaticText1", 5}};
   QWidget* previous = nullptr;
   for (const Expected& expected : table) {
     SCOPED_TRACE(expected.name);
@@ -74,6 +76,14 @@ TEST_F(LayoutTest, ControlsAreAsDesigned) {
     if (liberation) {
       EXPECT_EQ(font.family().toStdString(), "Liberation Sans");
     }
+    if (const auto order = tabOrder.find(expected.name); order != tabOrder.end()) {
+      EXPECT_EQ(dynamic_cast<TControl*>(widget)->TabOrder(), order->second);
+    }
+    // Labels are as large as their text, an empty one as a blank.
+    if (expected.kind == typeid(TLabel)) {
+      const QFontMetrics metrics(widget->font());
+      EXPECT_EQ(widget->size(), QSize(metrics.horizontalAdvance(' '), metrics.height()));
+    }
     // Created in the listed order: a later control lies above an earlier one.
     if (previous != nullptr && previous->parentWidget() == widget->parentWidget()) {
       const QObjectList siblings = widget->parentWidget()->children();
@@ -85,6 +95,8 @@ TEST_F(LayoutTest, ControlsAreAsDesigned) {
   EXPECT_EQ(form->Caption(), "Velmor's Magic Square");
   EXPECT_EQ(form->size(), QSize(632, 453));
   EXPECT_EQ(Background(*form), face);
+  EXPECT_EQ(form->Grid1->frameStyle(), QFrame::WinPanel | QFrame::Sunken);  // sunken, single
+  EXPECT_EQ(form->Grid1->frameWidth(), 2);
   EXPECT_EQ(form->Grid1->ColCount(), 4);
   EXPECT_EQ(form->Grid1->RowCount(), 4);
   EXPECT_EQ(form->Grid1->CellRect(3, 3).Right, 3 * 33 + 32);
@@ -95,7 +107,7 @@ TEST_F(LayoutTest, ControlsAreAsDesigned) {
   EXPECT_EQ(form->Msglbl->Caption(), "");
   EXPECT_TRUE(form->Label1->autoFillBackground());  // opaque
   EXPECT_TRUE(form->Msglbl->autoFillBackground());
-  EXPECT_EQ(form->StaticText1->alignment(), Qt::AlignCenter);
+  EXPECT_EQ(form->StaticText1->alignment(), Qt::AlignHCenter | Qt::AlignTop);
   EXPECT_EQ(form->StaticText1->frameShadow(), QFrame::Sunken);
   EXPECT_EQ(form->StaticText1->cursor().shape(), Qt::PointingHandCursor);
   EXPECT_EQ(form->StaticText1->focusPolicy(), Qt::NoFocus);

@@ -49,6 +49,21 @@ class PicksTest : public FormTest {
   std::unique_ptr<PaintRecorder> recorder;
 };
 
+TEST_F(PicksTest, TheHighlightIsPaintedWhenTheWindowIsNextBroughtUpToDate) {
+  ClickCells({0, 1, 2});
+  PaintCounter grid(*form->Grid1);
+  int paintsWhileWaiting = -1;
+  time.clock.At(time.clock.Now() + 1, [&] { paintsWhileWaiting = grid.paints; });
+
+  ClickCell(0, 1);  // 16 + 3 + 2 + 5: a wrong total, shown while the thread sleeps
+
+  EXPECT_EQ(paintsWhileWaiting, 0);  // nothing but the message is painted during the wait
+  EXPECT_EQ(grid.paints, 0);         // nor when the pick's handler returns
+  Application->ProcessMessages();
+  EXPECT_GE(grid.paints, 1);
+  EXPECT_EQ(LimeCells(), 4);
+}
+
 TEST_F(PicksTest, FirstSolutionIsListedSelectedAndCounted) {
   ClickCells({0, 1, 2, 3});
 

@@ -1,6 +1,7 @@
 #include <QAbstractItemModel>
 
 #include "rules/texts.h"
+#include "support/paint_recorder.h"
 #include "support/walk_fixture.h"
 
 namespace {
@@ -17,19 +18,6 @@ Texts AllFinds() {
   }
   return finds;
 }
-
-// Counts the grid's paints.
-class PaintCounter final : public QObject {
- public:
-  explicit PaintCounter(QWidget& widget) { widget.installEventFilter(this); }
-  int paints = 0;
-
- protected:
-  bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
 
 class WalkBehaviour : public WalkTest {
  protected:
@@ -155,6 +143,8 @@ TEST_F(WalkBehaviour, StopDuringAPauseIsHandledAtTheNextFind) {
   EXPECT_EQ(form->Label1->Caption(), "");
   EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
   EXPECT_EQ(form->Tag(), 1);
+  EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{}));
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 0);
   EXPECT_TRUE(PicksWork());
 }
 
@@ -163,8 +153,11 @@ TEST_F(WalkBehaviour, GridClicksDuringAWalkNeitherPickNorBeep) {
   ASSERT_EQ(TForm1Inspector::PickCount(*form), 2);
   int pickCountInWalk = -1;
   DuringPause(1, [&] { pickCountInWalk = TForm1Inspector::PickCount(*form); });
-  DuringPause(3, [this] {
-    for (const int cell : {0, 1, 2, 3, 3}) PostCellClick(cell);
+  // A solution not yet found, a repeated cell, and a wrong total: none of it may count.
+  const auto fresh = rules::AllSolutionCellSets()[rules::RevealThreshold];
+  DuringPause(3, [this, fresh] {
+    for (const int cell : fresh) PostCellClick(cell);
+    for (const int cell : {5, 5, 6, 7, 8}) PostCellClick(cell);
   });
   DuringPause(4, [this] { PostShowBtnClick(); });
 
@@ -173,6 +166,8 @@ TEST_F(WalkBehaviour, GridClicksDuringAWalkNeitherPickNorBeep) {
   EXPECT_EQ(pickCountInWalk, 0);
   EXPECT_EQ(bell.rings, 0);
   EXPECT_EQ(form->ListBox1->Items().Count(), 20);
+  EXPECT_EQ(form->Msglbl->Caption(), "20 user solutions");
+  EXPECT_EQ(script.sleeps, 4);  // the walk's pauses only: no timed message
   EXPECT_EQ(TForm1Inspector::PickCount(*form), 0);
   ClickCells({15});  // the next pick starts a new set
   EXPECT_EQ(TForm1Inspector::PickCount(*form), 1);
