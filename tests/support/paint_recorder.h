@@ -10,7 +10,7 @@
 // Counts a widget's paints.
 class PaintCounter final : public QObject {
  public:
-  explicit PaintCounter(QWidget& widget) : widget_(&widget) { widget_->installEventFilter(this); }
+  explicit PaintCounter(QWidget& widget) : widget_(&widget) { widget.installEventFilter(this); }
   ~PaintCounter() override {
     if (widget_) widget_->removeEventFilter(this);
   }
@@ -26,15 +26,17 @@ class PaintCounter final : public QObject {
   }
 
  private:
-  QPointer<QWidget> widget_;
+  QPointer<QObject> widget_;
 };
 
 // Records the text a label showed each time it was painted.
 class PaintRecorder final : public QObject {
  public:
-  explicit PaintRecorder(QLabel& label) : label_(&label) { label_->installEventFilter(this); }
+  explicit PaintRecorder(QLabel& label) : label_(&label), watched_(&label) {
+    label.installEventFilter(this);
+  }
   ~PaintRecorder() override {
-    if (label_) label_->removeEventFilter(this);
+    if (watched_) watched_->removeEventFilter(this);
   }
   PaintRecorder(const PaintRecorder&) = delete;
   PaintRecorder& operator=(const PaintRecorder&) = delete;
@@ -43,12 +45,13 @@ class PaintRecorder final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (watched == label_ && event->type() == QEvent::Paint) {
+    if (watched == watched_ && event->type() == QEvent::Paint) {
       painted.push_back(label_->text().toStdString());
     }
     return false;
   }
 
  private:
-  QPointer<QLabel> label_;
+  QLabel* label_;              // read only while it paints, so alive
+  QPointer<QObject> watched_;  // which may go first
 };

@@ -61,7 +61,8 @@ class WalkBehaviour : public WalkTest {
   // Picks the 21st solution and tells whether it was listed.
   bool PicksWork() {
     const int before = form->ListBox1->Items().Count();
-    for (const int cell : rules::AllSolutionCellSets()[rules::RevealThreshold]) {
+    const rules::CellSet next = rules::AllSolutionCellSets()[rules::RevealThreshold];
+    for (const int cell : next) {
       ClickCell(rules::CellColumn(cell), rules::CellRow(cell));
     }
     return form->ListBox1->Items().Count() == before + 1;
