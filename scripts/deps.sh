@@ -6,7 +6,7 @@ set -euo pipefail
 
 build=(g++ make cmake pkg-config qt6-base-dev libxcb1-dev fonts-liberation)
 testing=(libgtest-dev xvfb xdotool python3 python3-xlib dbus-daemon at-spi2-core python3-pyatspi
-         desktop-file-utils appstream lintian dpkg-dev file)
+         desktop-file-utils appstream lintian dpkg-dev file strace valgrind)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;

@@ -24,7 +24,7 @@ def test(program):
         session.start_accessibility_bus()
         import pyatspi  # only now: it connects to the bus named in the environment
 
-        app_proc = session.start([program])
+        app_proc = session.start_program(program)
         win = session.find_window(app_proc.pid, velmor.CAPTION)
 
         def application():
@@ -66,6 +66,7 @@ def test(program):
         wait_until(lambda: focused() == ["16"], "the current cell focused")
         session.key("Down")
         wait_until(lambda: focused() == ["5"], "the focus on the cell below")
+        session.finish(app_proc, win)
 
 
 if __name__ == "__main__":

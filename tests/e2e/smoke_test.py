@@ -13,7 +13,7 @@ def pick(session, win, values):
 
 def test(program):
     with XSession() as session:
-        app = session.start([program])
+        app = session.start_program(program)
         win = session.find_window(app.pid, velmor.CAPTION)
         shot = lambda: session.screenshot(win)
 
@@ -61,8 +61,7 @@ def test(program):
             raise TestFailure(f"the timed message showed for {shown_for:.2f} s")
         print(f"timed message on screen for {shown_for:.2f} s")
 
-        if app.poll() is not None:
-            raise TestFailure(f"the program exited with {app.returncode}")
+        session.finish(app, win)
 
 
 if __name__ == "__main__":

@@ -8,8 +8,8 @@ import velmor
 from xsession import TestFailure, XSession, run, wait_stable, wait_until
 
 
-def start_and_reveal(session, program, **kwargs):
-    app = session.start([program], **kwargs)
+def start_and_reveal(session, program):
+    app = session.start_program(program)
     win = session.find_window(app.pid, velmor.CAPTION)
     shot = lambda: session.screenshot(win)
     wait_until(lambda: velmor.cell_fill(shot(), 0) == velmor.WHITE, "the square")
@@ -67,11 +67,10 @@ def test(program):
         wait_until(lambda: not velmor.has_ink(shot(), list_x + 4, list_y + 3, list_w - 24, 60,
                                               velmor.WHITE), "ListBox2 emptied", timeout=5)
         wait_until(lambda: shot().region(*velmor.SHOW_BTN) == show_me, '"Show me" again', timeout=5)
-        if app.poll() is not None:
-            raise TestFailure("the program ended")
+        session.finish(app, win)
 
     with XSession(1024, 768) as session:
-        app, win, shot, face = start_and_reveal(session, program, stderr=subprocess.PIPE)
+        app, win, shot, face = start_and_reveal(session, program)
         blank_label = shot().region(*velmor.LABEL1)
         session.click(win, *button_centre())
         watch_finds(session, win, blank_label, 2, timeout=10)
@@ -82,7 +81,7 @@ def test(program):
         except subprocess.TimeoutExpired:
             raise TestFailure("the program did not end after the close")
         took = time.monotonic() - closed
-        printed = app.stderr.read().decode()
+        printed = session.printed(app)
         print(f"closed mid-walk: exit status {status} after {took:.3f} s")
         if status != 0:
             raise TestFailure(f"exit status {status}")

@@ -31,7 +31,7 @@ def test(program):
         os.chmod(opener, stat.S_IRWXU)
         env = dict(session.env, PATH=bin_dir + os.pathsep + session.env["PATH"])
 
-        app = session.start([program], env=env)
+        app = session.start_program(program, env=env)
         win = session.find_window(app.pid, velmor.CAPTION)
         shot = lambda: session.screenshot(win)
 
@@ -94,11 +94,11 @@ def test(program):
         with open(record) as got:
             arguments = got.read().splitlines()
         check(arguments == [address], f"the opener got {arguments}, expected [{address!r}]")
-        check(app.poll() is None, "the program ended")
+        session.finish(app, win)
 
     # On a screen scaled by two, the whole window scales together, and still picks.
     with XSession(2048, 1536) as session:
-        app = session.start([program], env=dict(session.env, QT_SCALE_FACTOR="2"))
+        app = session.start_program(program, env=dict(session.env, QT_SCALE_FACTOR="2"))
         win = session.find_window(app.pid, velmor.CAPTION)
         x, y, width, height = session.geometry(win)
         check((x, y, width, height) == (384, 288, 1264, 906),
@@ -110,6 +110,7 @@ def test(program):
         cx, cy = velmor.cell_centre(5)
         session.click(win, 2 * cx, 2 * cy)
         wait_until(lambda: scaled_fill(5) == velmor.LIME, "the scaled pick in lime")
+        session.finish(app, win)
 
 
 if __name__ == "__main__":

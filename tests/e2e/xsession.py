@@ -106,6 +106,30 @@ class XSession:
         self.procs.append(proc)
         return proc
 
+    def start_program(self, program, env=None):
+        """Starts the program under test with its standard error kept for finish()."""
+        log = open(os.path.join(self.tmp, f"stderr-{len(self.procs)}.log"), "w+b")
+        proc = self.start([program], env=env if env is not None else self.env, stderr=log)
+        proc.stderr_log = log
+        return proc
+
+    def finish(self, proc, win, timeout=15):
+        """Closes the program's window as a window manager does and requires a clean end:
+        exit status 0 and nothing printed (no sanitizer report, no warning)."""
+        self.request_close(win)
+        try:
+            status = proc.wait(timeout=timeout)
+        except subprocess.TimeoutExpired:
+            raise TestFailure("the program did not end after its window was closed")
+        printed = self.printed(proc)
+        if status != 0 or printed:
+            raise TestFailure(f"the program ended with status {status}, printing {printed!r}")
+
+    @staticmethod
+    def printed(proc):
+        proc.stderr_log.seek(0)
+        return proc.stderr_log.read().decode(errors="replace")
+
     def start_accessibility_bus(self):
         """A private session bus and accessibility bus for this session; the program and this
         test talk over them."""
@@ -145,14 +169,14 @@ class XSession:
     # --- windows ---------------------------------------------------------------------------
 
     def find_window(self, pid, title):
-        """The mapped top-level window of the process with the given title."""
+        """The mapped top-level window of the process (any process: None) with the title."""
         pid_atom = self.dpy.intern_atom("_NET_WM_PID")
 
         def look():
             for win in self.root.query_tree().children:
                 try:
                     prop = win.get_full_property(pid_atom, Xatom.CARDINAL)
-                    if not prop or prop.value[0] != pid:
+                    if pid is not None and (not prop or prop.value[0] != pid):
                         continue
                     if win.get_attributes().map_state != X.IsViewable:
                         continue

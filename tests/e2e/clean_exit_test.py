@@ -1,0 +1,71 @@
+"""The real program closed the way a window manager closes it (WM_DELETE_WINDOW) while idle,
+during a walk and during a timed message: each time the window goes once the close is handled,
+and the program ends with status 0 within a second of that, printing nothing."""
+
+import time
+
+from Xlib import X
+
+import velmor
+from walk_test import button_centre, start_and_reveal
+from xsession import TestFailure, XSession, run, wait_until
+
+
+def close_and_time(session, app, win):
+    """Requests the close; returns (seconds until the window went, seconds from then to exit)."""
+    asked = time.monotonic()
+    session.request_close(win)
+
+    def gone():
+        try:
+            return win.get_attributes().map_state != X.IsViewable
+        except Exception:  # destroyed already
+            return True
+    wait_until(gone, "the window to go", interval=0.005)
+    handled = time.monotonic()
+    wait_until(lambda: app.poll() is not None, "the program to end", interval=0.005)
+    ended = time.monotonic()
+    printed = session.printed(app)
+    if app.returncode != 0 or printed:
+        raise TestFailure(f"exit status {app.returncode}, printed {printed!r}")
+    if ended - handled > 1.0:
+        raise TestFailure(f"the program took {ended - handled:.3f} s to end after the close")
+    return handled - asked, ended - handled
+
+
+def test(program):
+    with XSession() as session:
+        app = session.start_program(program)
+        win = session.find_window(app.pid, velmor.CAPTION)
+        wait_until(lambda: velmor.cell_fill(session.screenshot(win), 0) == velmor.WHITE,
+                   "the square")
+        print("idle: handled after %.3f s, ended %.3f s later" % close_and_time(session, app, win))
+
+    with XSession() as session:
+        app, win, shot, face = start_and_reveal(session, program)
+        before = session.area(win, *velmor.LABEL1)
+        session.click(win, *button_centre())
+        wait_until(lambda: session.area(win, *velmor.LABEL1) != before, "the first find")
+        handled, ended = close_and_time(session, app, win)
+        if handled > 1.5:
+            raise TestFailure(f"the close waited {handled:.3f} s for the walk")
+        print("during a walk: handled after %.3f s, ended %.3f s later" % (handled, ended))
+
+    with XSession() as session:
+        app = session.start_program(program)
+        win = session.find_window(app.pid, velmor.CAPTION)
+        shot = lambda: session.screenshot(win)
+        wait_until(lambda: velmor.cell_fill(shot(), 0) == velmor.WHITE, "the square")
+        message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
+        empty = session.area(win, *message)
+        for value in (16, 3, 2, 5):
+            session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
+        wait_until(lambda: session.area(win, *message) != empty, "the wrong-total message")
+        handled, ended = close_and_time(session, app, win)
+        if not 0.5 < handled < 2.5:
+            raise TestFailure(f"the close was handled {handled:.3f} s after it was asked for")
+        print("during a timed message: handled after %.3f s, ended %.3f s later" % (handled, ended))
+
+
+if __name__ == "__main__":
+    run(test)
