@@ -1,7 +1,8 @@
 #include "platform/application.h"
 
-#include <QFile>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QWheelEvent>
 #include <cctype>
 
@@ -74,8 +75,10 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  const QString icon = QStringLiteral(":/MAINICON");
-  if (QFile::exists(icon)) QApplication::setWindowIcon(QIcon(icon));
+  // Named as a resource, without a file extension: say what it is rather than have every
+  // image plug-in asked.
+  const QImage icon(QStringLiteral(":/MAINICON"), "PNG");
+  if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
 int TApplication::Run() {

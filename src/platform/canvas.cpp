@@ -2,7 +2,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+
 #include <cassert>
+#include "platform/text_pixmaps.h"
 
 void TCanvas::Begin(QPainter& painter, const QPalette& palette) {
   painter_ = &painter;
@@ -19,12 +21,27 @@ void TCanvas::FillRect(const TRect& rect) {
 
 void TCanvas::TextOut(int x, int y, const std::string& text) {
   assert(painter_ != nullptr);
-  const QFont font = Font.ToQFont();
-  const QFontMetrics metrics(font, painter_->device());
+  const QFont& font = CurrentFont();
   const QString qtext = QString::fromStdString(text);
-  painter_->fillRect(x, y, metrics.horizontalAdvance(qtext), metrics.height(),
-                     Brush.Color.Resolve(palette_));
-  painter_->setFont(font);
-  painter_->setPen(Font.Color.Resolve(palette_));
-  painter_->drawText(x, y + metrics.ascent(), qtext);
+  const QSize size(Advance(qtext), fontHeight_);
+  pixmaps_.Draw(*painter_, QPoint(x, y), qtext, font,
+                {Font.Color.Resolve(palette_), Brush.Color.Resolve(palette_), size, 0, false});
+}
+
+const QFont& TCanvas::CurrentFont() {
+  if (!fontFor_ || !fontFor_->SameFace(Font)) {
+    fontFor_ = Font;
+    font_ = Font.ToQFont();
+    fontHeight_ = QFontMetrics(font_).height();
+    advances_.clear();
+  }
+  return font_;
+}
+
+int TCanvas::Advance(const QString& text) {
+  auto found = advances_.find(text);
+  if (found == advances_.end()) {
+    found = advances_.insert(text, QFontMetrics(font_).horizontalAdvance(text));
+  }
+  return *found;
 }

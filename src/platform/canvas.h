@@ -1,6 +1,12 @@
 #pragma once
 
+#include <QFont>
+#include <QHash>
+#include <QString>
+#include <optional>
 #include <string>
+
+#include "platform/text_pixmaps.h"
 
 #include "platform/font.h"
 #include "platform/types.h"
@@ -28,6 +34,16 @@ class TCanvas {
   void End();
 
  private:
+  // The Qt font for Font as it is now, and the widths of texts in it: the same few numbers
+  // are drawn on every paint.
+  const QFont& CurrentFont();
+  int Advance(const QString& text);
+
   QPainter* painter_ = nullptr;
   QPalette palette_;
+  std::optional<TFont> fontFor_;
+  QFont font_;
+  int fontHeight_ = 0;
+  QHash<QString, int> advances_;
+  TextPixmaps pixmaps_;
 };

@@ -1,5 +1,7 @@
 #include "platform/clock.h"
 
+#include <sys/prctl.h>
+
 #include <chrono>
 #include <thread>
 
@@ -7,7 +9,12 @@ namespace {
 
 class SystemClock final : public Clock {
  public:
-  void Sleep(int ms) override { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+  void Sleep(int ms) override {
+    // Wake as close to the time as the kernel can: the walk's rhythm is a second exactly.
+    static const bool tight = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
+    static_cast<void>(tight);
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+  }
 };
 
 }  // namespace

@@ -15,4 +15,9 @@ struct TFont {
 
   // The face asked for first, then metric-compatible free faces, then the system's sans.
   QFont ToQFont() const;
+
+  // Whether the two fonts draw the same glyphs (colour aside).
+  bool SameFace(const TFont& other) const {
+    return Name == other.Name && Height == other.Height && Style == other.Style;
+  }
 };

@@ -4,7 +4,6 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/application.h"
@@ -61,9 +60,6 @@ class ScrollRange final : public QObject {
 }  // namespace
 
 TForm::TForm(QWidget* parent) : QWidget(parent) {
-  frame_ = new QVBoxLayout(this);
-  frame_->setContentsMargins(0, 0, 0, 0);
-  frame_->setSpacing(0);
   scroller_ = new QScrollArea(this);
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setFocusPolicy(Qt::NoFocus);
@@ -71,7 +67,6 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
   client_ = new QWidget;
   new ScrollRange(*client_);
   scroller_->setWidget(client_);
-  frame_->addWidget(scroller_, 1);
 }
 
 bool TForm::SetProperty(std::string_view name, const LayoutValue& value) {
@@ -115,11 +110,16 @@ EventSlot TForm::Event(std::string_view name) {
 
 void TForm::InsertControl(TControl& control) { controls_.push_back(&control); }
 
-void TForm::Loaded() {
+void TForm::PropertiesLoaded() {
+  // Before any control exists, so that each is created with the window's font and colours
+  // instead of having them handed down afterwards.
   setFont(font_.ToQFont());
   QPalette palette = this->palette();
   palette.setColor(QPalette::WindowText, font_.Color.Resolve(palette));
   setPalette(palette);
+}
+
+void TForm::Loaded() {
   for (TControl* control : controls_) {
     if (control->Align() == alBottom) DockBottom(*control);
   }
@@ -130,7 +130,8 @@ void TForm::DockBottom(TControl& control) {
   QWidget& widget = control.Widget();
   widget.setParent(this);
   widget.setFixedHeight(widget.height());
-  frame_->insertWidget(1, &widget);  // a later docked control sits above the earlier ones
+  docked_.push_back(&widget);
+  ArrangeClientArea();
 }
 
 void TForm::ApplyTabOrder() {
@@ -145,6 +146,22 @@ void TForm::ApplyTabOrder() {
   for (std::size_t i = 1; i < tabCycle_.size(); ++i) {
     QWidget::setTabOrder(&tabCycle_[i - 1]->Widget(), &tabCycle_[i]->Widget());
   }
+}
+
+void TForm::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  ArrangeClientArea();
+}
+
+void TForm::ArrangeClientArea() {
+  // Docked controls stack up from the bottom edge at the full width, the first lowest; the
+  // scrolled controls take what is left.
+  int bottom = height();
+  for (QWidget* widget : docked_) {
+    bottom -= widget->height();
+    widget->setGeometry(0, bottom, width(), widget->height());
+  }
+  scroller_->setGeometry(0, 0, width(), std::max(0, bottom));
 }
 
 bool TForm::event(QEvent* event) {

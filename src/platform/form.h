@@ -10,7 +10,6 @@
 #include "platform/types.h"
 
 class QScrollArea;
-class QVBoxLayout;
 class TControl;
 
 enum TPosition { poDesigned, poDesktopCenter };
@@ -45,18 +44,21 @@ class TForm : public QWidget {
   // created, and the end of loading.
   bool SetProperty(std::string_view name, const LayoutValue& value);
   EventSlot Event(std::string_view name);
+  void PropertiesLoaded();
   void InsertControl(TControl& control);
   void Loaded();
 
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void ActivateOnce();
   void PlaceOnFirstShow();
   void DockBottom(TControl& control);
+  void ArrangeClientArea();
   void ApplyTabOrder();
 
   int tag_ = 0;
@@ -65,7 +67,7 @@ class TForm : public QWidget {
   TFont font_;
   bool shownBefore_ = false;
   bool activated_ = false;
-  QVBoxLayout* frame_ = nullptr;
+  std::vector<QWidget*> docked_;  // along the bottom edge, in the order docked
   QScrollArea* scroller_ = nullptr;
   QWidget* client_ = nullptr;
   std::vector<TControl*> controls_;

@@ -57,6 +57,11 @@ bool TLabel::SetProperty(std::string_view name, const LayoutValue& value) {
   return true;
 }
 
+void TLabel::Loaded() {
+  TControl::Loaded();
+  AdjustBounds();  // the stored size is the designer's; the text decides
+}
+
 void TLabel::changeEvent(QEvent* event) {
   QLabel::changeEvent(event);
   if (event->type() == QEvent::FontChange) AdjustBounds();

@@ -18,6 +18,7 @@ class TLabel : public QLabel, public TControl {
   void Update();
 
   bool SetProperty(std::string_view name, const LayoutValue& value) override;
+  void Loaded() override;
 
  protected:
   void changeEvent(QEvent* event) override;

@@ -84,6 +84,7 @@ void ReadObjects(TForm& form, const LayoutObject& root, const PublishedClass& pu
     Fail(root.line, "the layout is for " + root.kind + ", not " + published.className);
   }
   SetProperties(form, published, form, root);
+  form.PropertiesLoaded();
 
   std::set<std::string, std::less<>> created;
   for (const LayoutObject& child : root.children) {

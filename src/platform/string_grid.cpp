@@ -25,6 +25,7 @@ TStringGrid::TStringGrid(QWidget* parent) : QFrame(parent), TControl(this) {
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setFocusPolicy(Qt::StrongFocus);
   setBackgroundRole(QPalette::Base);
+  setAttribute(Qt::WA_OpaquePaintEvent);  // it paints every pixel: nothing under it need be
   InstallStringGridAccessibility();
   cells_.resize(Index(0, rowCount_));
 }
@@ -129,7 +130,7 @@ int TStringGrid::PageCols() const {
   return std::max(1, std::min(visible, colCount_) - 1);
 }
 
-void TStringGrid::Invalidate() { InvalidateArea(rect()); }
+void TStringGrid::Invalidate() { InvalidateArea(contentsRect()); }  // the border stays
 
 void TStringGrid::InvalidateCell(int col, int row) {
   const TRect cell = CellRect(col, row);
@@ -174,9 +175,9 @@ void TStringGrid::Click() {
 }
 
 void TStringGrid::paintEvent(QPaintEvent* event) {
-  QFrame::paintEvent(event);  // the sunken border
-
   const QRect client = contentsRect();
+  if (!client.contains(event->rect())) QFrame::paintEvent(event);  // the sunken border
+
   QPainter painter(this);
   painter.setClipRect(client);
   painter.translate(client.topLeft());
@@ -184,14 +185,12 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
 
   painter.fillRect(dirty, palette().color(QPalette::Base));
   const TRect last = CellRect(colCount_ - 1, rowCount_ - 1);
-  painter.setPen(LineColor.Resolve(palette()));
+  const QColor line = LineColor.Resolve(palette());
   for (int col = 0; col < colCount_; ++col) {
-    const int x = CellRect(col, 0).Right;
-    painter.drawLine(x, 0, x, last.Bottom);
+    painter.fillRect(CellRect(col, 0).Right, 0, LineWidth, last.Bottom + LineWidth, line);
   }
   for (int row = 0; row < rowCount_; ++row) {
-    const int y = CellRect(0, row).Bottom;
-    painter.drawLine(0, y, last.Right, y);
+    painter.fillRect(0, CellRect(0, row).Bottom, last.Right + LineWidth, LineWidth, line);
   }
 
   canvas_.Begin(painter, palette());
