@@ -16,6 +16,7 @@
 #include "bench/timing.h"
 #include "platform/application.h"
 #include "rules/magic_square.h"
+#include "support/form_access.h"
 #include "support/virtual_clock.h"
 #include "window/U_VelmorsSquare.h"
 
@@ -32,9 +33,7 @@ int main(int argc, char* argv[]) {
 
   TStringGrid& grid = *form.Grid1;
   auto centre = [&grid](int cell) {
-    const TRect rect = grid.CellRect(rules::CellColumn(cell), rules::CellRow(cell));
-    return grid.contentsRect().topLeft() +
-           QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2);
+    return CellCentre(grid, rules::CellColumn(cell), rules::CellRow(cell));
   };
   // A mix: mostly random cells (open sets, repeats, wrong totals), every so often a solution,
   // which after a while is mostly one found before.

@@ -22,6 +22,7 @@
 #include "platform/application.h"
 #include "platform/clock.h"
 #include "rules/magic_square.h"
+#include "support/form_access.h"
 #include "support/posted_input.h"
 #include "support/virtual_clock.h"
 #include "window/U_VelmorsSquare.h"
@@ -105,18 +106,6 @@ double FloorWorkBetweenFinds() {
   return work / static_cast<double>(RhythmClock::Finds - 1);
 }
 
-void Reveal(TForm1& form) {
-  const auto solutions = rules::AllSolutionCellSets();
-  for (int s = 0; s < rules::RevealThreshold; ++s) {
-    for (const int cell : solutions[s]) {
-      const TRect rect = form.Grid1->CellRect(rules::CellColumn(cell), rules::CellRow(cell));
-      QTest::mouseClick(form.Grid1, Qt::LeftButton, {},
-                        form.Grid1->contentsRect().topLeft() +
-                            QPoint((rect.Left + rect.Right) / 2, (rect.Top + rect.Bottom) / 2));
-    }
-  }
-}
-
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -132,7 +121,7 @@ int main(int argc, char* argv[]) {
   std::vector<double> cpu;
   {
     ScopedVirtualClock time;
-    Reveal(form);
+    RevealShowMe(form);
     Application->ProcessMessages();
     for (int i = 0; i < walks; ++i) {
       const double start = CpuMilliseconds();

@@ -26,10 +26,11 @@
 #include "platform/application.h"
 #include "rules/magic_square.h"
 #include "rules/texts.h"
-#include "support/form_inspector.h"
+#include "support/form_access.h"
 #include "support/posted_input.h"
 #include "support/recording_bell.h"
 #include "support/recording_url_opener.h"
+#include "support/sent_input.h"
 #include "support/virtual_clock.h"
 #include "window/U_VelmorsSquare.h"
 
@@ -246,23 +247,6 @@ class Player {
     return keys[Roll(static_cast<int>(std::size(keys)))];
   }
 
-  void Wheel(QWidget* target, int delta) {
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
-                      Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
-  }
-
-  void DoubleClick(QPoint pos) {
-    TStringGrid* grid = form_.Grid1;
-    QTest::mouseClick(grid, Qt::LeftButton, {}, pos);
-    QTest::mousePress(grid, Qt::LeftButton, {}, pos);
-    QMouseEvent second(QEvent::MouseButtonDblClick, pos, grid->mapToGlobal(pos), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &second);
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, pos);
-  }
-
   // One thing a user does, handled as it comes.
   void Step() {
     TStringGrid* grid = form_.Grid1;
@@ -284,7 +268,7 @@ class Player {
       QTest::mouseRelease(grid, Qt::LeftButton, {},
                           Chance(70) ? RandomGridPoint() : QPoint(-9, 400));
     } else if (dice < 48) {
-      DoubleClick(RandomCellPoint());
+      SendDoubleClick(*form_.Grid1, RandomCellPoint());
     } else if (dice < 51) {
       QTest::mouseClick(grid, Qt::LeftButton, Qt::ShiftModifier, RandomCellPoint());
     } else if (dice < 53) {
@@ -296,7 +280,7 @@ class Player {
     } else if (dice < 80) {
       static const int deltas[] = {15, 40, 60, 120, 240, 360, 1000};
       const int delta = deltas[Roll(7)] * (Chance(50) ? 1 : -1);
-      Wheel(Chance(70) ? grid : RandomTarget(), delta);
+      SendWheel(Chance(70) ? *grid : *RandomTarget(), delta);
     } else if (dice < 85) {
       if (form_.ShowBtn->Visible()) {
         QTest::mouseClick(form_.ShowBtn, Qt::LeftButton);  // may run a whole walk in here

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/application.h"
-#include "support/form_inspector.h"
+#include "support/form_access.h"
 #include "support/recording_bell.h"
 #include "support/virtual_clock.h"
 #include "window/U_VelmorsSquare.h"

@@ -6,16 +6,6 @@
 #include "support/form_fixture.h"
 #include "support/posted_input.h"
 
-// Makes "Show me" appear by picking twenty solutions.
-inline void RevealShowMe(TForm1& form) {
-  const auto solutions = rules::AllSolutionCellSets();
-  for (int s = 0; s < rules::RevealThreshold; ++s) {
-    for (const int cell : solutions[s]) {
-      ClickCell(*form.Grid1, rules::CellColumn(cell), rules::CellRow(cell));
-    }
-  }
-}
-
 inline void PostCellClick(TForm1& form, int cell) {
   PostClick(form.Grid1, CellCentre(*form.Grid1, rules::CellColumn(cell), rules::CellRow(cell)));
 }

@@ -2,6 +2,7 @@
 #include <QWheelEvent>
 
 #include "support/form_fixture.h"
+#include "support/sent_input.h"
 
 namespace {
 
@@ -33,22 +34,7 @@ class GridInputTest : public FormTest {
   }
 
   void Wheel(int delta, QWidget* target = nullptr, Qt::Orientation axis = Qt::Vertical) {
-    target = target != nullptr ? target : grid;
-    const QPointF at(target->width() / 2.0, target->height() / 2.0);
-    const QPoint angle = axis == Qt::Vertical ? QPoint(0, delta) : QPoint(delta, 0);
-    QWheelEvent event(at, target->mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
-                      Qt::NoScrollPhase, false);
-    QApplication::sendEvent(target, &event);
-  }
-
-  // What a widget receives from a double click: press, release, press, double click, release.
-  void DoubleClick(QPoint pos) {
-    QTest::mouseClick(grid, Qt::LeftButton, {}, pos);
-    QTest::mousePress(grid, Qt::LeftButton, {}, pos);
-    QMouseEvent second(QEvent::MouseButtonDblClick, pos, grid->mapToGlobal(pos), Qt::LeftButton,
-                       Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(grid, &second);
-    QTest::mouseRelease(grid, Qt::LeftButton, {}, pos);
+    SendWheel(target != nullptr ? *target : *grid, delta, axis);
   }
 
   TStringGrid* grid = nullptr;
@@ -139,7 +125,7 @@ TEST_F(GridInputTest, MousePressSelectsAndTheReleaseRaisesOnClick) {
   EXPECT_EQ(clicks, (std::vector<Cell>{{1, 1}}));
 
   StartAt({1, 1});  // a double click raises once, for its first click
-  DoubleClick(at({2, 2}));
+  SendDoubleClick(*grid, at({2, 2}));
   EXPECT_EQ(Current(), (Cell{2, 2}));
   EXPECT_EQ(clicks, (std::vector<Cell>{{2, 2}}));
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "rules/magic_square.h"
 #include "window/U_VelmorsSquare.h"
 
 // Reads the form's pick set, which is private to it.
@@ -27,4 +28,14 @@ inline QPoint CellCentre(const TStringGrid& grid, int col, int row) {
 
 inline void ClickCell(TStringGrid& grid, int col, int row) {
   QTest::mouseClick(&grid, Qt::LeftButton, {}, CellCentre(grid, col, row));
+}
+
+// Makes "Show me" appear by picking twenty solutions.
+inline void RevealShowMe(TForm1& form) {
+  const auto solutions = rules::AllSolutionCellSets();
+  for (int s = 0; s < rules::RevealThreshold; ++s) {
+    for (const int cell : solutions[s]) {
+      ClickCell(*form.Grid1, rules::CellColumn(cell), rules::CellRow(cell));
+    }
+  }
 }

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QApplication>
+#include <QTest>
+#include <QWheelEvent>
+#include <QWidget>
+
+// Input the user gives while the program is idle, handled at once: what QTest does not offer.
+
+// A turn of the wheel over the widget's middle: 120 of angle delta is one notch.
+inline void SendWheel(QWidget& target, int delta, Qt::Orientation axis = Qt::Vertical) {
+  const QPointF at(target.width() / 2.0, target.height() / 2.0);
+  const QPoint angle = axis == Qt::Vertical ? QPoint(0, delta) : QPoint(delta, 0);
+  QWheelEvent event(at, target.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+                    Qt::NoScrollPhase, false);
+  QApplication::sendEvent(&target, &event);
+}
+
+// What a widget receives from a double click: press, release, press, double click, release.
+inline void SendDoubleClick(QWidget& target, QPoint pos) {
+  QTest::mouseClick(&target, Qt::LeftButton, {}, pos);
+  QTest::mousePress(&target, Qt::LeftButton, {}, pos);
+  QMouseEvent second(QEvent::MouseButtonDblClick, pos, target.mapToGlobal(pos), Qt::LeftButton,
+                     Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&target, &second);
+  QTest::mouseRelease(&target, Qt::LeftButton, {}, pos);
+}
