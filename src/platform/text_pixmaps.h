@@ -16,9 +16,9 @@ class TextPixmaps {
   struct Look {
     QColor ink;
     QColor background;
-    QSize size;    // of the whole area, filled with the background
-    int left;      // where the text starts in it
-    bool centred;  // the text centred from top to bottom, or at the top
+    QSize size;            // of the whole area, filled with the background
+    int left = 0;          // where the text starts in it
+    bool centred = false;  // the text centred from top to bottom, or at the top
   };
 
   void Draw(QPainter& painter, QPoint at, const QString& text, const QFont& font, const Look& look);
