@@ -164,11 +164,10 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
       const bool marked = IsMarked(i);
       if (marked == announced_[static_cast<std::size_t>(i)]) continue;
       announced_[static_cast<std::size_t>(i)] = marked;
-      QAccessible::State changed;
-      changed.selected = true;
-      QAccessibleStateChangeEvent event(&Grid(), changed);
-      event.setChild(i);
-      QAccessible::updateAccessibility(&event);
+      QAccessibleEvent selection(&Grid(),
+                                 marked ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
+      selection.setChild(i);
+      QAccessible::updateAccessibility(&selection);
     }
   }
 

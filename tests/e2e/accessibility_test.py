@@ -1,6 +1,7 @@
 """The real program read over the desktop's accessibility bus (AT-SPI), as a screen reader
 reads it: after a solution, the count message, the solutions list and the grid's selected
-cells; and the focused cell following the keyboard."""
+cells, each announced as it was picked; and the focus, announced, following the keyboard from
+cell to cell."""
 
 import velmor
 from xsession import TestFailure, XSession, run, wait_until
@@ -23,6 +24,24 @@ def test(program):
     with XSession() as session:
         session.start_accessibility_bus()
         import pyatspi  # only now: it connects to the bus named in the environment
+        from gi.repository import Atspi, GLib
+
+        heard = []  # what a screen reader would be told: (event, cell name, detail)
+
+        def hear(event):
+            try:
+                heard.append((event.type, event.source.get_name(), event.detail1))
+            except GLib.Error:
+                pass
+        listener = Atspi.EventListener.new(hear)
+        for kind in ("object:state-changed:selected", "focus:"):
+            listener.register(kind)
+        context = GLib.MainContext.default()
+
+        def told(kind, name):
+            while context.iteration(False):
+                pass
+            return any(t == kind and n == name for t, n, _ in heard)
 
         app_proc = session.start_program(program)
         win = session.find_window(app_proc.pid, velmor.CAPTION)
@@ -48,6 +67,9 @@ def test(program):
                     if cell.getState().contains(pyatspi.STATE_SELECTED)]
         wait_until(lambda: sorted(selected()) == sorted(["16", "3", "2", "13"]),
                    "the four picked cells selected")
+        for name in ("16", "3", "2", "13"):
+            wait_until(lambda: told("object:state-changed:selected", name),
+                       f"the pick of {name} announced")
         message = wait_until(lambda: find(app, pyatspi.ROLE_LABEL, "1 user solution found"),
                              "the count message")
         solutions = find(app, pyatspi.ROLE_LIST, "Solutions found")
@@ -66,6 +88,7 @@ def test(program):
         wait_until(lambda: focused() == ["16"], "the current cell focused")
         session.key("Down")
         wait_until(lambda: focused() == ["5"], "the focus on the cell below")
+        wait_until(lambda: told("focus:", "5"), "the move to 5 announced")
         session.finish(app_proc, win)
 
 
