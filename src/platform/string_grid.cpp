@@ -27,16 +27,20 @@ TStringGrid::TStringGrid(QWidget* parent) : QFrame(parent), TControl(this) {
   setBackgroundRole(QPalette::Base);
   setAttribute(Qt::WA_OpaquePaintEvent);  // it paints every pixel: nothing under it need be
   InstallStringGridAccessibility();
-  cells_.resize(Index(0, rowCount_));
+  cells_.resize(static_cast<std::size_t>(colCount_) * rowCount_);
+}
+
+bool TStringGrid::Contains(int col, int row) const {
+  return col >= 0 && col < colCount_ && row >= 0 && row < rowCount_;
 }
 
 std::string TStringGrid::Cells(int col, int row) const {
-  if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return {};
+  if (!Contains(col, row)) return {};
   return cells_[Index(col, row)];
 }
 
 void TStringGrid::SetCells(int col, int row, const std::string& text) {
-  if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return;
+  if (!Contains(col, row)) return;
   cells_[Index(col, row)] = text;
   InvalidateCell(col, row);
 }

@@ -66,6 +66,7 @@ class TStringGrid : public QFrame, public TControl {
     int row;
   };
 
+  bool Contains(int col, int row) const;
   std::size_t Index(int col, int row) const {
     return static_cast<std::size_t>(row) * colCount_ + col;
   }
