@@ -17,6 +17,7 @@
 #include "platform/application.h"
 #include "rules/magic_square.h"
 #include "support/form_access.h"
+#include "support/paint_recorder.h"
 #include "support/virtual_clock.h"
 #include "window/U_VelmorsSquare.h"
 
@@ -50,26 +51,35 @@ int main(int argc, char* argv[]) {
   }
   cells.resize(static_cast<std::size_t>(picks));
 
+  PaintCounter gridPaints(grid);
   std::vector<double> pickTimes;
   pickTimes.reserve(cells.size());
+  int painted = 0;  // picks whose timed span held the grid's repaint
   for (const int cell : cells) {
     QTest::mousePress(&grid, Qt::LeftButton, {}, centre(cell));
+    Application->ProcessMessages();  // the press's own repaint is not the pick's
+    const int before = gridPaints.paints;
     const auto start = std::chrono::steady_clock::now();
     QTest::mouseRelease(&grid, Qt::LeftButton, {}, centre(cell));
     Application->ProcessMessages();  // the grid's repaint
     pickTimes.push_back(MicrosecondsSince(start));
+    painted += gridPaints.paints > before ? 1 : 0;
   }
 
+  // A full repaint: every control of the window asked to repaint, as when it is uncovered.
+  const QList<QWidget*> widgets = form.findChildren<QWidget*>();
   std::vector<double> repaintTimes;
   for (int i = 0; i < 2000; ++i) {
     const auto start = std::chrono::steady_clock::now();
-    form.repaint();
+    form.update();
+    for (QWidget* widget : widgets) widget->update();
+    Application->ProcessMessages();
     repaintTimes.push_back(MicrosecondsSince(start));
   }
   std::printf(
-      "picks=%d solutions_listed=%d pick_median_us=%.1f pick_p90_us=%.1f "
+      "picks=%d picks_painted=%d solutions_listed=%d pick_median_us=%.1f pick_p90_us=%.1f "
       "repaint_median_us=%.1f\n",
-      picks, form.ListBox1->Items().Count(), Percentile(pickTimes, 50), Percentile(pickTimes, 90),
-      Percentile(repaintTimes, 50));
+      picks, painted, form.ListBox1->Items().Count(), Percentile(pickTimes, 50),
+      Percentile(pickTimes, 90), Percentile(repaintTimes, 50));
   return 0;
 }

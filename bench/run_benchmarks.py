@@ -71,7 +71,9 @@ def main():
     row("start-up peak RSS, median", rss, "MiB", "<= 1.10 x floor", rss <= 1.10 * floor_rss,
         floor_rss)
     pick = float(picks["pick_median_us"]) / 1000
-    row(f"pick to repaint, median of {picks['picks']}", pick, "ms", "< 0.5 ms", pick < 0.5)
+    all_painted = picks["picks_painted"] == picks["picks"]
+    row(f"pick to repaint, median of {picks['picks']}", pick, "ms", "< 0.5 ms",
+        pick < 0.5 and all_painted)
     repaint = float(picks["repaint_median_us"]) / 1000
     row("full window repaint, median", repaint, "ms", "(reported)", True)
     cpu = float(walk["walk_cpu_median_ms"])
@@ -88,7 +90,9 @@ def main():
     for r in rows:
         print(line(r))
     print(f"walk rhythm, deviation of finds 1 to 5 (ms): {walk['rhythm_devs_ms']}")
-    print(f"pick, 90th percentile: {float(picks['pick_p90_us']) / 1000:.3f} ms")
+    print(f"pick, 90th percentile: {float(picks['pick_p90_us']) / 1000:.3f} ms; "
+          f"{picks['picks_painted']} of {picks['picks']} picks repainted the grid within the "
+          f"timed span")
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "platform/display.h"
+#include "platform/invalidation.h"
 
 TApplication* Application = nullptr;
 
@@ -81,6 +82,11 @@ void TApplication::Initialize() {
   if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
+void TApplication::SetDesktopEntry(std::string_view id) {
+  QGuiApplication::setDesktopFileName(
+      QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size())));
+}
+
 int TApplication::Run() {
   if (mainForm_ != nullptr && !terminated_) {
     // Where the desktop names the program apart from the caption, it uses the title.
@@ -93,6 +99,9 @@ int TApplication::Run() {
 
 void TApplication::ProcessMessages() {
   QCoreApplication::processEvents(QEventLoop::AllEvents);
+  // Then bring the windows up to date: repaints asked for while handling the above.
+  QCoreApplication::sendPostedEvents(nullptr, InvalidateEventType());
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   SyncWithDisplay();  // what was painted reaches the screen before the caller goes on
 }
 

@@ -4,6 +4,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/form.h"
@@ -27,6 +28,9 @@ class TApplication {
 
   // Gives every window the program's icon, the resource MAINICON.
   void Initialize();
+
+  // The menu entry (desktop file name without .desktop) the program's windows belong to.
+  void SetDesktopEntry(std::string_view id);
 
   // Creates a form owned by the application; the first one created is the main form.
   template <typename Form>

@@ -3,10 +3,12 @@
 
 #include "platform/application.h"
 #include "window/U_VelmorsSquare.h"
+#include "window/identity.h"
 
 int main(int argc, char* argv[]) {
   try {
     TApplication application(argc, argv);
+    Application->SetDesktopEntry(DesktopEntryId);
     Application->Initialize();
     Application->CreateForm(Form1);
     return Application->Run();

@@ -5,6 +5,7 @@ gets the configured address as its one argument, with no shell.
     no_writes_test.py PROGRAM CREDIT_ADDRESS
 """
 
+import glob
 import os
 import re
 import sys
@@ -13,7 +14,7 @@ import velmor
 from journey import install_url_opener, play
 from xsession import TestFailure, XSession, run, wait_until
 
-LINE = re.compile(r'^(\d+)\s+(\w+)\((.*)\)\s+=\s+(-?\d+|\?)(?:\s+(\w+))?')
+LINE = re.compile(r'^(\w+)\((.*)\)\s+=\s+(-?\d+|\?)(?:\s+(\w+))?')
 WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND")
 CHANGES = {"creat", "mkdir", "mkdirat", "rename", "renameat", "renameat2", "unlink", "unlinkat",
            "rmdir", "link", "linkat", "symlink", "symlinkat", "truncate", "chmod", "fchmodat",
@@ -34,8 +35,9 @@ def test(program):
         env.pop("XDG_CACHE_HOME", None)
         # In a sanitizer build LeakSanitizer cannot work under ptrace; other tests check leaks.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
-        log = os.path.join(session.tmp, "strace.log")
-        tracer = session.start(["strace", "-f", "-qq", "-s", "4096", "-o", log,
+        logs = os.path.join(session.tmp, "trace")
+        # One file a process (-ff), so that no call is split across lines by another's.
+        tracer = session.start(["strace", "-ff", "-qq", "-s", "4096", "-o", logs,
                                 "-e", "trace=%file,execve,execveat", "-e", "signal=none",
                                 program], env=env)
         win = session.find_window(None, velmor.CAPTION)
@@ -48,37 +50,30 @@ def test(program):
         # Qt making sure its runtime folder is there.
         allowed = [os.path.join(home, ".cache", "fontconfig") + "/"]
         runtime = session.env["XDG_RUNTIME_DIR"]
-        program_pid, opener_pids, problems, execs = None, set(), [], []
-        with open(log) as lines:
-            for line in lines:
-                match = LINE.match(line)
-                if not match:
-                    continue
-                pid, call, args, result = match.group(1), match.group(2), match.group(3), match.group(4)
+        stand_in = os.path.join(session.tmp, "bin", "xdg-open")
+        traces = sorted(glob.glob(logs + ".*"), key=lambda path: int(path.rsplit(".", 1)[1]))
+        problems, execs = [], []
+        for trace in traces:
+            with open(trace) as lines:
+                calls = [LINE.match(line) for line in lines]
+            for match in filter(None, calls):
+                call, args = match.group(1), match.group(2)
                 if call in ("execve", "execveat"):
-                    texts = strings(args)
-                    execs.append((pid, texts))
-                    if program_pid is None:
-                        program_pid = pid
-                    elif texts and texts[0] == os.path.join(session.tmp, "bin", "xdg-open"):
-                        opener_pids.add(pid)
+                    execs.append(strings(args))
+                    if strings(args)[:1] == [stand_in]:
+                        break  # the rest of this process is the stand-in opener's own
                     continue
-                if pid in opener_pids:
-                    continue  # the stand-in opener's own doings
-                paths = strings(args)
-                path = paths[0] if paths else ""
+                path = (strings(args) or [""])[0]
                 writes = call in CHANGES or (call.startswith("open") and
                                              any(flag in args for flag in WRITE_FLAGS))
-                if not writes:
-                    continue
-                if any(path.startswith(prefix) for prefix in allowed):
+                if not writes or any(path.startswith(prefix) for prefix in allowed):
                     continue
                 if call == "mkdir" and path == runtime:
                     continue
-                problems.append(line.strip())
+                problems.append(f"{os.path.basename(trace)}: {match.group(0)}")
 
         # Each start: the program file, then its argument list after the program's own name.
-        started = [(texts[0], texts[2:]) for pid, texts in execs[1:]]
+        started = [(texts[0], texts[2:]) for texts in execs[1:]]
         print(f"programs started: {started}")
         print(f"writes outside the toolkit's caches: {len(problems)}")
         for problem in problems[:20]:

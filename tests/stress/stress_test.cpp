@@ -42,6 +42,7 @@ struct Failure {
 
 // What the random play got up to, for the summary.
 struct Tally {
+  long long checks = 0;  // of the invariants: after every step, and in every pause
   long long walks = 0;
   long long nestedWalks = 0;
   long long timedMessages = 0;
@@ -152,7 +153,6 @@ class Invariants {
     const std::string caption = form_.ShowBtn->Caption();
     Require(caption == "Show me" || caption == "Stop", "ShowBtn reads '" + caption + "'");
     Require(caption != "Stop" || walksRunning > 0, "ShowBtn reads 'Stop' with no walk running");
-    Require(walksRunning > 0 || caption == "Show me", "no walk runs but ShowBtn reads 'Stop'");
     Require(static_cast<bool>(form_.Grid1->OnClick) == (caption == "Show me"),
             "grid clicks are picks while ShowBtn reads '" + caption + "'");
   }
@@ -192,26 +192,40 @@ class Player {
       walks_ -= starts ? 1 : 0;
     };
     clock_.onSleep = [this](int ms) { DuringSleep(ms); };
+    // Closing is always allowed, and closing the main window ends the event loop.
+    form_.OnCloseQuery = [this, original = form_.OnCloseQuery](TObject* sender, bool& canClose) {
+      original(sender, canClose);
+      if (!canClose) throw Failure{"the window refused to close"};
+    };
   }
 
   // Plays until the window is closed or the step budget is spent; then closes it.
   void Play(long long budget) {
     while (!Application->Terminated() && steps_ < budget) {
+      ++steps_;
       Step();
+      RequireClosedMeansEnded();
       if (!Application->Terminated()) Check("step");
     }
     if (!Application->Terminated()) {
       PostClose(&form_);
       Application->ProcessMessages();
+      if (!Application->Terminated()) throw Failure{"closing the window did not end the program"};
     }
   }
 
   void Check(const std::string& where) {
-    ++steps_;
+    ++tally_.checks;
     invariants_.Check(where, walks_);
   }
 
  private:
+  void RequireClosedMeansEnded() const {
+    if (form_.isHidden() && !Application->Terminated()) {
+      throw Failure{"the window was closed but the program goes on"};
+    }
+  }
+
   int Roll(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random_); }
   bool Chance(int percent) { return Roll(100) < percent; }
 
@@ -328,6 +342,7 @@ class Player {
   }
 
   void DuringSleep(int ms) {
+    RequireClosedMeansEnded();
     const bool message = ms == rules::TimedMessageMs;
     tally_.timedMessages += message ? 1 : 0;
     sleepingInMessage_ = message;
@@ -439,11 +454,12 @@ int main(int argc, char** argv) {
     return 1;
   }
   std::printf(
-      "ok: %lld steps in %d episodes, seed %lu: %lld walks (%lld nested), %lld timed messages, "
+      "ok: %lld steps in %d episodes, seed %lu, %lld checks of the invariants: %lld walks "
+      "(%lld nested), %lld timed messages, "
       "%d beeps, %zu pages opened; closes asked for: %lld idle, %lld in a walk, %lld in a nested "
       "walk, %lld in a timed message\n",
-      steps, episodes, options->seed, tally.walks, tally.nestedWalks, tally.timedMessages,
-      bell.rings, opener.opened.size(), tally.closesIdle, tally.closesInWalk,
+      steps, episodes, options->seed, tally.checks, tally.walks, tally.nestedWalks,
+      tally.timedMessages, bell.rings, opener.opened.size(), tally.closesIdle, tally.closesInWalk,
       tally.closesInNestedWalk, tally.closesInTimedMessage);
   return 0;
 }

@@ -49,6 +49,15 @@ class PicksTest : public FormTest {
   std::unique_ptr<PaintRecorder> recorder;
 };
 
+TEST_F(PicksTest, APickIsPaintedTheNextTimeMessagesAreHandled) {
+  PaintCounter grid(*form->Grid1);
+  ClickCell(2, 2);  // an open set: nothing else on the window changes
+  EXPECT_EQ(grid.paints, 0);
+  Application->ProcessMessages();
+  EXPECT_EQ(grid.paints, 1);
+  EXPECT_EQ(LimeCells(), 1);
+}
+
 TEST_F(PicksTest, TheHighlightIsPaintedWhenTheWindowIsNextBroughtUpToDate) {
   ClickCells({0, 1, 2});
   PaintCounter grid(*form->Grid1);

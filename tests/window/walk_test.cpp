@@ -29,15 +29,22 @@ class WalkBehaviour : public WalkTest {
     int listed;
     std::array<std::string, 4> pickText;
     int paintsSinceLast;
+    std::array<std::string, 4> lastPainted;  // the pick set the grid was last painted with
   };
 
   void RecordPauses() {
     counter = std::make_unique<PaintCounter>(*form->Grid1);
+    form->Grid1->OnDrawCell = [this, draw = form->Grid1->OnDrawCell](TObject* sender, int col,
+                                                                     int row, TRect rect,
+                                                                     TGridDrawState state) {
+      lastPainted = TForm1Inspector::PickText(*form);
+      draw(sender, col, row, rect, state);
+    };
     auto next = time.clock.onSleep;
     time.clock.onSleep = [this, next](int ms) {
       pauses.push_back({time.clock.Now(), ms, form->Label1->Caption(),
                         form->ListBox2->Items().Count(), TForm1Inspector::PickText(*form),
-                        counter->paints - paintsSeen});
+                        counter->paints - paintsSeen, lastPainted});
       paintsSeen = counter->paints;
       next(ms);
     };
@@ -81,6 +88,7 @@ class WalkBehaviour : public WalkTest {
   QMetaObject::Connection clearWatch;
   std::unique_ptr<PaintCounter> counter;
   int paintsSeen = 0;
+  std::array<std::string, 4> lastPainted;
   std::vector<AtPause> pauses;
   std::vector<Clear> clears;
 };
@@ -109,6 +117,7 @@ TEST_F(WalkBehaviour, AFullWalkShowsListsAndNumbersEverySolutionOneSecondApart) 
     EXPECT_EQ(pauses[k].listed, k + 1);
     EXPECT_EQ(pauses[k].pickText, CellTexts(k));
     EXPECT_GE(pauses[k].paintsSinceLast, 1);  // the find was on screen during its pause
+    EXPECT_EQ(pauses[k].lastPainted, CellTexts(k));
   }
   EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
   EXPECT_EQ(form->Label1->Caption(), "#86");
