@@ -236,16 +236,12 @@ void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
   // The second press of a double click picks nothing, and neither does its release.
   event->accept();
-  pressPending_ = false;
+  if (event->button() == Qt::LeftButton) pressPending_ = false;
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
-  const Qt::KeyboardModifiers modifiers = event->modifiers();
-  if (modifiers & Qt::AltModifier) {
-    QFrame::keyPressEvent(event);
-    return;
-  }
-  const bool ctrl = (modifiers & Qt::ControlModifier) != 0;
+  // Only Ctrl changes where a key moves; Shift and Alt are ignored.
+  const bool ctrl = (event->modifiers() & Qt::ControlModifier) != 0;
   const int lastCol = colCount_ - 1;
   const int lastRow = rowCount_ - 1;
   int col = col_;

@@ -17,11 +17,11 @@ inline void SendWheel(QWidget& target, int delta, Qt::Orientation axis = Qt::Ver
 }
 
 // What a widget receives from a double click: press, release, press, double click, release.
-inline void SendDoubleClick(QWidget& target, QPoint pos) {
-  QTest::mouseClick(&target, Qt::LeftButton, {}, pos);
-  QTest::mousePress(&target, Qt::LeftButton, {}, pos);
-  QMouseEvent second(QEvent::MouseButtonDblClick, pos, target.mapToGlobal(pos), Qt::LeftButton,
-                     Qt::LeftButton, Qt::NoModifier);
+inline void SendDoubleClick(QWidget& target, QPoint pos, Qt::MouseButton button = Qt::LeftButton) {
+  QTest::mouseClick(&target, button, {}, pos);
+  QTest::mousePress(&target, button, {}, pos);
+  QMouseEvent second(QEvent::MouseButtonDblClick, pos, target.mapToGlobal(pos), button, button,
+                     Qt::NoModifier);
   QApplication::sendEvent(&target, &second);
-  QTest::mouseRelease(&target, Qt::LeftButton, {}, pos);
+  QTest::mouseRelease(&target, button, {}, pos);
 }

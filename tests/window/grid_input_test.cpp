@@ -51,6 +51,7 @@ TEST_F(GridInputTest, KeysMoveTheCurrentCellAndRaiseOnClickOnlyWhenItMoves) {
   const auto none = Qt::NoModifier;
   const auto ctrl = Qt::ControlModifier;
   const auto shift = Qt::ShiftModifier;
+  const auto alt = Qt::AltModifier;
   const Case cases[] = {
       {{1, 1}, Qt::Key_Right, none, {2, 1}},     {{3, 1}, Qt::Key_Right, none, {3, 1}},
       {{1, 1}, Qt::Key_Left, none, {0, 1}},      {{0, 1}, Qt::Key_Left, none, {0, 1}},
@@ -70,6 +71,7 @@ TEST_F(GridInputTest, KeysMoveTheCurrentCellAndRaiseOnClickOnlyWhenItMoves) {
       {{1, 1}, Qt::Key_Down, shift, {1, 2}},     {{1, 1}, Qt::Key_Home, ctrl | shift, {0, 0}},
       {{1, 1}, Qt::Key_PageDown, shift, {1, 3}}, {{1, 1}, Qt::Key_A, none, {1, 1}},
       {{1, 1}, Qt::Key_Return, none, {1, 1}},    {{1, 1}, Qt::Key_Space, none, {1, 1}},
+      {{1, 1}, Qt::Key_Right, alt, {2, 1}},      {{1, 1}, Qt::Key_End, ctrl | alt, {3, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.start << " key " << c.key << " mods " << c.modifiers);
@@ -128,6 +130,12 @@ TEST_F(GridInputTest, MousePressSelectsAndTheReleaseRaisesOnClick) {
   SendDoubleClick(*grid, at({2, 2}));
   EXPECT_EQ(Current(), (Cell{2, 2}));
   EXPECT_EQ(clicks, (std::vector<Cell>{{2, 2}}));
+
+  StartAt({1, 1});  // another button's double click while the left is held changes nothing
+  QTest::mousePress(grid, Qt::LeftButton, {}, at({3, 0}));
+  SendDoubleClick(*grid, at({0, 3}), Qt::RightButton);
+  QTest::mouseRelease(grid, Qt::LeftButton, {}, at({3, 0}));
+  EXPECT_EQ(clicks, (std::vector<Cell>{{3, 0}}));
 
   StartAt({1, 1});  // other buttons and presses outside the cells raise nothing
   QTest::mouseClick(grid, Qt::RightButton, {}, at({2, 2}));
