@@ -4,9 +4,15 @@
 #   deps.sh test   to build and run the whole test suite
 set -euo pipefail
 
-build=(g++ make cmake pkg-config qt6-base-dev libxcb1-dev fonts-liberation)
+# To build the program, and for it to run well on X11 and Wayland desktops alike: Qt's Wayland
+# plug-in, and the sound theme's bell played through the desktop's sound server.
+build=(g++ make cmake pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
+       libcanberra-dev fonts-liberation qt6-wayland libcanberra-pulse sound-theme-freedesktop)
+# The tests also run the program under a Wayland compositor (weston), a window manager (openbox),
+# a dark colour scheme (qt6ct) and a sound server with a silent sink (pulseaudio).
 testing=(libgtest-dev xvfb xdotool python3 python3-xlib dbus-daemon at-spi2-core python3-pyatspi
-         desktop-file-utils appstream lintian dpkg-dev file strace valgrind)
+         desktop-file-utils appstream lintian dpkg-dev file strace valgrind
+         weston xcursor-themes openbox qt6ct pulseaudio pulseaudio-utils sox)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
