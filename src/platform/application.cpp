@@ -7,7 +7,7 @@
 #include <cctype>
 
 #include "platform/display.h"
-#include "platform/invalidation.h"
+#include "platform/pending_repaint.h"
 
 TApplication* Application = nullptr;
 
@@ -98,9 +98,13 @@ int TApplication::Run() {
 }
 
 void TApplication::ProcessMessages() {
-  QCoreApplication::processEvents(QEventLoop::AllEvents);
-  // Then bring the windows up to date: repaints asked for while handling the above.
-  QCoreApplication::sendPostedEvents(nullptr, InvalidateEventType());
+  {
+    // Queued input first: controls' repaints wait until it has been handled.
+    const RepaintHold inputFirst(true);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+  }
+  // Then bring the windows up to date, with the state that input left.
+  DeliverPendingRepaints();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
   SyncWithDisplay();  // what was painted reaches the screen before the caller goes on
 }

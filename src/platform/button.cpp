@@ -1,5 +1,7 @@
 #include "platform/button.h"
 
+#include <QKeyEvent>
+
 bool TButton::SetProperty(std::string_view name, const LayoutValue& value) {
   if (name != "Caption") return TControl::SetProperty(name, value);
   SetCaption(value.AsText());
@@ -15,4 +17,14 @@ TButton::TButton(QWidget* parent) : QPushButton(parent), TControl(this) {
   connect(this, &QPushButton::clicked, this, [this] {
     if (OnClick) OnClick(this);
   });
+}
+
+void TButton::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (!enter || (event->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) {
+    QPushButton::keyPressEvent(event);
+    return;
+  }
+  event->accept();
+  if (!event->isAutoRepeat()) click();  // a key held down is one press
 }

@@ -12,9 +12,13 @@ class TButton : public QPushButton, public TControl {
   std::string Caption() const { return text().toStdString(); }
   void SetCaption(const std::string& caption) { setText(QString::fromStdString(caption)); }
 
-  // Raised when the button is pressed and released over it, or pressed with the keyboard.
+  // Raised when the button is pressed and released over it, or pressed with the keyboard:
+  // Space, or Return and Enter while it has the focus.
   TNotifyEvent OnClick;
 
   bool SetProperty(std::string_view name, const LayoutValue& value) override;
   EventSlot Event(std::string_view name) override;
+
+ protected:
+  void keyPressEvent(QKeyEvent* event) override;
 };

@@ -24,18 +24,19 @@ void TLabel::SetCaption(const std::string& caption) {
 
 void TLabel::Update() {
   // Qt's repaint() would paint every control waiting for a repaint; this paints the label
-  // alone into the window's buffer and shows just that part.
+  // alone into the window's buffer and shows just that part: the part not scrolled out of view
+  // nor covered by other controls.
   QWidget* top = window();
   QBackingStore* store = top->backingStore();
   if (store == nullptr || top->windowHandle() == nullptr || !isVisible()) {
     repaint();
-  } else {
+  } else if (const QRegion visible = visibleRegion(); !visible.isEmpty()) {
     const QPoint offset = mapTo(top, QPoint(0, 0));
-    const QRegion area(QRect(offset, size()));
+    const QRegion area = visible.translated(offset);
     store->beginPaint(area);
     {
       QPainter painter(store->paintDevice());
-      render(&painter, offset, QRegion(), QWidget::DrawWindowBackground);
+      render(&painter, offset, visible, QWidget::DrawWindowBackground);
     }
     store->endPaint();
     store->flush(area, top->windowHandle());

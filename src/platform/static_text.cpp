@@ -34,13 +34,18 @@ EventSlot TStaticText::Event(std::string_view name) {
 }
 
 void TStaticText::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) pressed_ = true;
   event->accept();
+  click_.Press(*event);
 }
 
 void TStaticText::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() != Qt::LeftButton || !pressed_) return;
-  pressed_ = false;
-  if (rect().contains(event->position().toPoint()) && OnClick) OnClick(this);
+  if (click_.Release(*event) && rect().contains(event->position().toPoint()) && OnClick) {
+    OnClick(this);
+  }
+}
+
+void TStaticText::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  click_.DoubleClick(*event);
 }

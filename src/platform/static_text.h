@@ -4,9 +4,10 @@
 #include <string>
 
 #include "platform/control.h"
+#include "platform/left_click.h"
 
 // A bordered line of text that is a mouse target: OnClick is raised when the left button,
-// pressed over it, is released over it.
+// pressed over it, is released over it; a double click raises it once.
 class TStaticText : public QLabel, public TControl {
  public:
   explicit TStaticText(QWidget* parent = nullptr);
@@ -22,7 +23,8 @@ class TStaticText : public QLabel, public TControl {
  protected:
   void mousePressEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
-  bool pressed_ = false;
+  LeftClick click_;
 };

@@ -1,6 +1,5 @@
 #include "platform/string_grid.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -8,7 +7,6 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "platform/invalidation.h"
 #include "platform/layout_names.h"
 #include "platform/string_grid_accessible.h"
 
@@ -134,28 +132,15 @@ int TStringGrid::PageCols() const {
   return std::max(1, std::min(visible, colCount_) - 1);
 }
 
-void TStringGrid::Invalidate() { InvalidateArea(contentsRect()); }  // the border stays
+void TStringGrid::Invalidate() { repaint_.Add(contentsRect()); }  // the border stays
 
 void TStringGrid::InvalidateCell(int col, int row) {
   const TRect cell = CellRect(col, row);
-  InvalidateArea(
+  repaint_.Add(
       QRect(cell.Left, cell.Top, cell.Width(), cell.Height()).translated(contentsRect().topLeft()));
 }
 
-void TStringGrid::InvalidateArea(const QRect& area) {
-  invalid_ += area;
-  if (invalidatePosted_) return;
-  invalidatePosted_ = true;
-  QCoreApplication::postEvent(this, new QEvent(InvalidateEventType()));
-}
-
-bool TStringGrid::event(QEvent* event) {
-  if (event->type() != InvalidateEventType()) return QFrame::event(event);
-  invalidatePosted_ = false;
-  update(invalid_);
-  invalid_ = QRegion();
-  return true;
-}
+bool TStringGrid::event(QEvent* event) { return repaint_.Handle(*event) || QFrame::event(event); }
 
 void TStringGrid::MoveCurrent(int col, int row) {
   if (col == col_ && row == row_) return;
@@ -223,20 +208,17 @@ void TStringGrid::mousePressEvent(QMouseEvent* event) {
   if (!cell) return;
   setFocus(Qt::MouseFocusReason);
   if (!(event->modifiers() & Qt::ShiftModifier)) MoveCurrent(cell->col, cell->row);
-  pressPending_ = true;
+  click_.Press(*event);
 }
 
 void TStringGrid::mouseReleaseEvent(QMouseEvent* event) {
   event->accept();
-  if (event->button() != Qt::LeftButton || !pressPending_) return;
-  pressPending_ = false;
-  Click();
+  if (click_.Release(*event)) Click();
 }
 
 void TStringGrid::mouseDoubleClickEvent(QMouseEvent* event) {
-  // The second press of a double click picks nothing, and neither does its release.
   event->accept();
-  if (event->button() == Qt::LeftButton) pressPending_ = false;
+  click_.DoubleClick(*event);
 }
 
 void TStringGrid::keyPressEvent(QKeyEvent* event) {
@@ -281,14 +263,20 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
   FocusCell(col, row);
 }
 
-void TStringGrid::focusInEvent(QFocusEvent* event) {
+// Nothing on screen shows the focus, so gaining or losing it repaints nothing (QWidget's own
+// handlers would repaint the whole grid).
+void TStringGrid::focusInEvent(QFocusEvent* /*event*/) {
   wheelDelta_ = 0;  // part of a notch turned before the grid lost the focus does not count
-  QFrame::focusInEvent(event);
   AnnounceCurrentCell(*this);
 }
 
+void TStringGrid::focusOutEvent(QFocusEvent* /*event*/) {}
+
 void TStringGrid::wheelEvent(QWheelEvent* event) {
-  const int delta = event->angleDelta().y();
+  // With Alt held, Qt hands a vertical turn over as a horizontal one; it is still a turn.
+  const QPoint angle = event->angleDelta();
+  const int delta =
+      angle.y() == 0 && (event->modifiers() & Qt::AltModifier) != 0 ? angle.x() : angle.y();
   if (!hasFocus() || delta == 0) {
     event->ignore();
     return;

@@ -7,6 +7,8 @@
 
 #include "platform/canvas.h"
 #include "platform/control.h"
+#include "platform/left_click.h"
+#include "platform/pending_repaint.h"
 
 // A grid of text cells with one current cell. The user moves the current cell with the mouse,
 // the keyboard and the wheel; each such move, and each click, raises OnClick. Cell faces are
@@ -59,6 +61,7 @@ class TStringGrid : public QFrame, public TControl {
   void keyPressEvent(QKeyEvent* event) override;
   void wheelEvent(QWheelEvent* event) override;
   void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
   struct Cell {
@@ -76,8 +79,6 @@ class TStringGrid : public QFrame, public TControl {
   int PageCols() const;
   void ResizeCells(int cols, int rows);
   void InvalidateCell(int col, int row);
-  // Remembers the area for the next time the window is brought up to date.
-  void InvalidateArea(const QRect& area);
   // Makes the cell current; raises OnClick when the current cell actually moved.
   void FocusCell(int col, int row);
   void MoveCurrent(int col, int row);
@@ -91,9 +92,8 @@ class TStringGrid : public QFrame, public TControl {
   std::vector<std::string> cells_;  // row-major
   int col_ = 0;
   int row_ = 0;
-  bool pressPending_ = false;  // a left press on a cell waits for its release
-  int wheelDelta_ = 0;         // wheel angle not yet turned into a move
-  QRegion invalid_;            // asked to be repainted, not yet handed to Qt
-  bool invalidatePosted_ = false;
+  LeftClick click_;
+  int wheelDelta_ = 0;  // wheel angle not yet turned into a move
+  PendingRepaint repaint_{*this};
   TCanvas canvas_;
 };

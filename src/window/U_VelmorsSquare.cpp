@@ -92,6 +92,8 @@ void TForm1::Grid1Click(TObject* /*Sender*/) {
 }
 
 void TForm1::ShowBtnClick(TObject* /*Sender*/) {
+  // A click queued behind the window's close changes nothing: the program is ending.
+  if (Application->Terminated()) return;
   PickCount = 0;
   ListBox2->Clear();
   ListBox2->SetVisible(true);
@@ -131,7 +133,7 @@ void TForm1::ShowBtnClick(TObject* /*Sender*/) {
           ListBox2->SetItemIndex(ListBox2->Items().Count() - 1);
           // The grid shows the find now; a Stop, a close or a pick may be handled in here.
           Application->ProcessMessages();
-          if (Tag() == 1) return;
+          if (Tag() == 1 || Application->Terminated()) return;
           Sleep(rules::WalkPauseMs);
         }
       }

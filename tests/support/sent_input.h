@@ -8,10 +8,11 @@
 // Input the user gives while the program is idle, handled at once: what QTest does not offer.
 
 // A turn of the wheel over the widget's middle: 120 of angle delta is one notch.
-inline void SendWheel(QWidget& target, int delta, Qt::Orientation axis = Qt::Vertical) {
+inline void SendWheel(QWidget& target, int delta, Qt::Orientation axis = Qt::Vertical,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
   const QPointF at(target.width() / 2.0, target.height() / 2.0);
   const QPoint angle = axis == Qt::Vertical ? QPoint(0, delta) : QPoint(delta, 0);
-  QWheelEvent event(at, target.mapToGlobal(at), QPoint(), angle, Qt::NoButton, Qt::NoModifier,
+  QWheelEvent event(at, target.mapToGlobal(at), QPoint(), angle, Qt::NoButton, modifiers,
                     Qt::NoScrollPhase, false);
   QApplication::sendEvent(&target, &event);
 }

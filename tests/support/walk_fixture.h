@@ -46,6 +46,9 @@ class WalkTest : public FormTest {
   void ClickShowBtn() { QTest::mouseClick(form->ShowBtn, Qt::LeftButton); }
   void PostShowBtnClick() { PostClick(form->ShowBtn); }
   void PostCellClick(int cell) { ::PostCellClick(*form, cell); }
+  void PostKey(Qt::Key key, Qt::KeyboardModifiers modifiers = {}) {
+    ::PostKey(form.get(), key, modifiers);
+  }
 
   PauseScript script{time.clock};
 };

@@ -84,6 +84,34 @@ TEST_F(ClosingTest, DuringATimedMessageIsHandledWhenItEnds) {
   EXPECT_EQ(time.clock.Pauses().size(), 1U);
 }
 
+TEST_F(ClosingTest, AClickQueuedBehindTheCloseOfATimedMessageStartsNoWalk) {
+  const int status = RunProgram([this](TForm1& form) {
+    RevealShowMe(form);
+    time.clock.At(time.clock.Now() + 700, [&form] {
+      PostClose(&form);
+      PostClick(form.ShowBtn);
+    });
+    for (const int cell : {0, 1, 2, 4}) ClickCell(*form.Grid1, cell % 4, cell / 4);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(time.clock.Pauses().size(), 1U);  // the message's: no walk paused
+}
+
+TEST_F(ClosingTest, StopCloseAndShowMeInOnePauseEndEveryWalk) {
+  const int status = RunProgram([this](TForm1& form) {
+    RevealShowMe(form);
+    script.During(3, [&form] {
+      PostClick(form.ShowBtn);  // "Stop"
+      PostClose(&form);
+      PostClick(form.ShowBtn);  // "Show me", behind the close
+    });
+    QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
+    EXPECT_EQ(form.ListBox2->Items().Count(), 0);
+  });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(script.sleeps, 3);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -1,5 +1,6 @@
 #include "support/form_fixture.h"
 #include "support/recording_url_opener.h"
+#include "support/sent_input.h"
 #include "window/credit.h"
 
 namespace {
@@ -29,6 +30,9 @@ TEST_F(CreditLinkTest, OnlyALeftReleaseOverTheLineCounts) {
   QTest::mouseRelease(form->StaticText1, Qt::LeftButton, {}, QPoint(middle.x(), -30));
   QTest::mouseRelease(form->StaticText1, Qt::LeftButton, {}, middle);  // no press before it
   EXPECT_TRUE(opener.opened.empty());
+
+  SendDoubleClick(*form->StaticText1, middle);  // its second press and release raise nothing
+  EXPECT_EQ(opener.opened.size(), 1U);
 }
 
 }  // namespace

@@ -33,8 +33,9 @@ class GridInputTest : public FormTest {
     clicks.clear();
   }
 
-  void Wheel(int delta, QWidget* target = nullptr, Qt::Orientation axis = Qt::Vertical) {
-    SendWheel(target != nullptr ? *target : *grid, delta, axis);
+  void Wheel(int delta, QWidget* target = nullptr, Qt::Orientation axis = Qt::Vertical,
+             Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    SendWheel(target != nullptr ? *target : *grid, delta, axis, modifiers);
   }
 
   TStringGrid* grid = nullptr;
@@ -159,9 +160,17 @@ TEST_F(GridInputTest, EachNotchOfTheWheelMovesOneRowInTheSameColumn) {
     Cell start;
     std::vector<int> deltas;
     std::vector<Cell> clicks;
+    Qt::KeyboardModifiers modifiers = Qt::NoModifier;
+    Qt::Orientation axis = Qt::Vertical;  // as Qt hands the turn over
   };
   const Case cases[] = {
       {{1, 1}, {-120}, {{1, 2}}},
+      // No modifier changes what a notch does; with Alt, Qt turns a vertical turn horizontal.
+      {{1, 1}, {-120}, {{1, 2}}, Qt::ControlModifier},
+      {{1, 1}, {120}, {{1, 0}}, Qt::ShiftModifier},
+      {{1, 1}, {-120}, {{1, 2}}, Qt::AltModifier, Qt::Horizontal},
+      {{1, 1}, {120}, {{1, 0}}, Qt::AltModifier, Qt::Horizontal},
+      {{1, 1}, {-120}, {{1, 2}}, Qt::AltModifier | Qt::ControlModifier, Qt::Horizontal},
       {{1, 1}, {120}, {{1, 0}}},
       {{1, 3}, {-120}, {}},  // nothing below the last row
       {{1, 0}, {120}, {}},   // nor above the first
@@ -174,10 +183,11 @@ TEST_F(GridInputTest, EachNotchOfTheWheelMovesOneRowInTheSameColumn) {
       {{0, 2}, {-100, 40, -60}, {{0, 3}}},  // back and forth: -120 in all
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.start << " first delta " << c.deltas.front());
+    SCOPED_TRACE(testing::Message() << c.start << " first delta " << c.deltas.front() << " mods "
+                                    << c.modifiers);
     form->Memo1->setFocus();  // a part notch left by the case before goes with the focus
     StartAt(c.start);
-    for (const int delta : c.deltas) Wheel(delta);
+    for (const int delta : c.deltas) Wheel(delta, grid, c.axis, c.modifiers);
     EXPECT_EQ(clicks, c.clicks);
   }
 }

@@ -1,4 +1,6 @@
+#include <QBackingStore>
 #include <QGuiApplication>
+#include <QPaintDevice>
 
 #include "rules/magic_square.h"
 #include "support/form_fixture.h"
@@ -43,6 +45,13 @@ class PicksTest : public FormTest {
       if (CellFill(rules::CellColumn(cell), rules::CellRow(cell)) == QColor(0, 255, 0)) ++lime;
     }
     return lime;
+  }
+
+  // What the window's buffer holds now: what the display was last given.
+  QImage WindowBuffer() const {
+    const QPaintDevice* device = form->backingStore()->paintDevice();
+    return device->devType() == QInternal::Image ? static_cast<const QImage*>(device)->copy()
+                                                 : QImage();
   }
 
   DuringWait during;
@@ -131,6 +140,38 @@ TEST_F(PicksTest, WrongTotalsAreReportedInPickOrderThenTheOldMessageReturns) {
   EXPECT_EQ(form->Msglbl->Caption(), "");
   EXPECT_EQ(form->ListBox1->Items().Count(), 0);
   EXPECT_EQ(time.clock.Pauses().size(), 3U);
+}
+
+TEST_F(PicksTest, TheTimedMessageIsPaintedOnlyWhereTheScrolledAreaShowsIt) {
+  const QWidget* viewport = form->ClientArea()->parentWidget();
+  const QSize sizes[] = {{380, 200}, {632, 205}, {632, 453}};  // hidden, cut off, all shown
+  for (const QSize size : sizes) {
+    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+    form->resize(size);
+    Application->ProcessMessages();
+    const QImage before = WindowBuffer();
+    QImage during;
+    QRect label;  // as long as the message
+    time.clock.At(time.clock.Now() + 1, [&] {
+      during = WindowBuffer();
+      label = QRect(form->Msglbl->mapTo(form.get(), QPoint(0, 0)), form->Msglbl->size());
+    });
+
+    ClickCells({0, 1, 2, 4});  // a wrong total
+
+    ASSERT_EQ(during.size(), before.size());
+    const QRect shown(viewport->mapTo(form.get(), QPoint(0, 0)), viewport->size());
+    int changedInside = 0;
+    int changedOutside = 0;
+    for (int y = 0; y < before.height(); ++y) {
+      for (int x = 0; x < before.width(); ++x) {
+        if (during.pixel(x, y) == before.pixel(x, y)) continue;
+        ++(shown.contains(x, y) && label.contains(x, y) ? changedInside : changedOutside);
+      }
+    }
+    EXPECT_EQ(changedOutside, 0);
+    EXPECT_EQ(changedInside > 0, shown.intersects(label));
+  }
 }
 
 TEST_F(PicksTest, RepeatedCellBeepsAndTheSetKeepsItsEarlierCells) {

@@ -1,4 +1,6 @@
 #include <QAbstractItemModel>
+#include <QApplication>
+#include <QKeyEvent>
 
 #include "rules/texts.h"
 #include "support/paint_recorder.h"
@@ -155,6 +157,8 @@ TEST_F(WalkBehaviour, StopDuringAPauseIsHandledAtTheNextFind) {
   EXPECT_EQ(form->Tag(), 1);
   EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{}));
   EXPECT_EQ(TForm1Inspector::PickCount(*form), 0);
+  // Find 6's repaint came after the Stop, queued before it, was handled: no cell is left marked.
+  EXPECT_EQ(lastPainted, (std::array<std::string, 4>{}));
   EXPECT_TRUE(PicksWork());
 }
 
@@ -241,7 +245,49 @@ TEST_F(WalkBehaviour, AGridClickHandledAfterAStopIsAPick) {
   EXPECT_EQ(pauses.size(), 7U);
   EXPECT_EQ(TForm1Inspector::PickCount(*form), 1);
   EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{"10", "", "", ""}));
+  EXPECT_EQ(lastPainted, (std::array<std::string, 4>{"10", "", "", ""}));
   EXPECT_EQ(bell.rings, 0);
+}
+
+TEST_F(WalkBehaviour, ReturnAndEnterPressTheFocusedButtonWhateverItsCaption) {
+  RecordPauses();
+  form->ShowBtn->setFocus();
+  DuringPause(3, [this] { PostKey(Qt::Key_Enter, Qt::KeypadModifier); });  // "Stop"
+
+  QTest::keyClick(form->ShowBtn, Qt::Key_Return);  // "Show me"
+
+  EXPECT_EQ(pauses.size(), 3U);
+  EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
+  EXPECT_EQ(form->ListBox2->Items().Count(), 0);
+}
+
+TEST_F(WalkBehaviour, AKeyHeldDownPressesTheButtonOnce) {
+  int clicks = 0;
+  form->ShowBtn->OnClick = [&clicks](TObject*) { ++clicks; };
+  form->ShowBtn->setFocus();
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int repeats;  // auto-repeated presses after the first
+    int clicks;
+  };
+  const Case cases[] = {
+      {Qt::Key_Return, Qt::NoModifier, 0, 1},    {Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
+      {Qt::Key_Return, Qt::NoModifier, 5, 1},    {Qt::Key_Enter, Qt::KeypadModifier, 5, 1},
+      {Qt::Key_Space, Qt::NoModifier, 5, 1},     {Qt::Key_Return, Qt::ControlModifier, 0, 0},
+      {Qt::Key_A, Qt::NoModifier, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "key " << c.key << " repeats " << c.repeats);
+    clicks = 0;
+    QTest::keyPress(form->ShowBtn, c.key, c.modifiers);
+    for (int i = 0; i < c.repeats; ++i) {
+      QKeyEvent repeat(QEvent::KeyPress, c.key, c.modifiers, QString(), true);
+      QApplication::sendEvent(form->ShowBtn, &repeat);
+    }
+    QTest::keyRelease(form->ShowBtn, c.key, c.modifiers);
+    EXPECT_EQ(clicks, c.clicks);
+  }
 }
 
 TEST_F(WalkBehaviour, AClickHandledAfterTheWalkEndedStartsANewWalk) {

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QEvent>
+#include <QRegion>
+
+class QWidget;
+
+// A control's request to be repainted "later, when the window is next brought up to date". The
+// request waits in the event queue as an event of its own, so that painting one control at once
+// (a label's Update) leaves it alone. While queued input is being handled (see RepaintHold) it
+// waits until that input has been handled: a window is repainted only once nothing else is
+// queued, so a click handled in the same pass, a Stop say, is seen by the repaint.
+class PendingRepaint {
+ public:
+  explicit PendingRepaint(QWidget& widget) : widget_(widget) {}
+
+  // Adds the area, in the widget's coordinates, to the request.
+  void Add(const QRegion& area);
+  // For the widget's event(): true when the event was this request's, now handled.
+  bool Handle(const QEvent& event);
+
+ private:
+  QWidget& widget_;
+  QRegion area_;
+  bool queued_ = false;
+};
+
+// Holds back, or lets through, the pending repaints that come due while it exists; the state
+// before it is restored when it goes, so holds nest.
+class RepaintHold {
+ public:
+  explicit RepaintHold(bool hold);
+  ~RepaintHold();
+  RepaintHold(const RepaintHold&) = delete;
+  RepaintHold& operator=(const RepaintHold&) = delete;
+
+ private:
+  bool previous_;
+};
+
+// Queues the repaints held back so far again, and delivers every pending repaint to its widget.
+void DeliverPendingRepaints();
