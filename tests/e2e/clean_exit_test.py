@@ -1,6 +1,7 @@
 """The real program closed the way a window manager closes it (WM_DELETE_WINDOW) while idle,
-during a walk and during a timed message: each time the window goes once the close is handled,
-and the program ends with status 0 within a second of that, printing nothing."""
+during a walk and during a timed message (also with a click on "Show me" queued behind the
+close): each time the window goes once the close is handled, and the program ends with status 0
+within a second of that, printing nothing."""
 
 import time
 
@@ -11,10 +12,12 @@ from walk_test import button_centre, start_and_reveal
 from xsession import TestFailure, XSession, run, wait_until
 
 
-def close_and_time(session, app, win):
-    """Requests the close; returns (seconds until the window went, seconds from then to exit)."""
+def close_and_time(session, app, win, request=True):
+    """Requests the close (unless the caller has); returns (seconds until the window went,
+    seconds from then to exit)."""
     asked = time.monotonic()
-    session.request_close(win)
+    if request:
+        session.request_close(win)
 
     def gone():
         try:
@@ -65,6 +68,20 @@ def test(program):
         if not 0.5 < handled < 2.5:
             raise TestFailure(f"the close was handled {handled:.3f} s after it was asked for")
         print("during a timed message: handled after %.3f s, ended %.3f s later" % (handled, ended))
+
+    # A click on "Show me" queued behind the close starts no walk: the program still ends.
+    with XSession() as session:
+        app, win, shot, face = start_and_reveal(session, program)
+        message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
+        counted = session.area(win, *message)
+        for value in (16, 3, 2, 5):
+            session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
+        wait_until(lambda: session.area(win, *message) != counted, "the wrong-total message")
+        session.request_close(win)
+        session.click(win, *button_centre())
+        handled, ended = close_and_time(session, app, win, request=False)
+        print("closed, then Show me clicked, during a timed message: ended %.3f s after the "
+              "close was handled" % ended)
 
 
 if __name__ == "__main__":

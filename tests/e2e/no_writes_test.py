@@ -51,9 +51,11 @@ def test(program):
         allowed = [os.path.join(home, ".cache", "fontconfig") + "/"]
         runtime = session.env["XDG_RUNTIME_DIR"]
         stand_in = os.path.join(session.tmp, "bin", "xdg-open")
-        traces = sorted(glob.glob(logs + ".*"), key=lambda path: int(path.rsplit(".", 1)[1]))
-        problems, execs = [], []
-        for trace in traces:
+        # Process ids may wrap around during the run, so a process's log is told by what it
+        # ran, never by its id.
+        problems, runs = [], []  # runs: for each process, the programs it started, in order
+        for trace in glob.glob(logs + ".*"):
+            execs = []
             with open(trace) as lines:
                 calls = [LINE.match(line) for line in lines]
             for match in filter(None, calls):
@@ -71,9 +73,16 @@ def test(program):
                 if call == "mkdir" and path == runtime:
                     continue
                 problems.append(f"{os.path.basename(trace)}: {match.group(0)}")
+            runs.append(execs)
 
+        # The program's own log begins with strace starting the program; every other start, in
+        # any process, is one the program made.
+        own = [execs for execs in runs if execs and execs[0][:1] == [program]]
+        if len(own) != 1:
+            raise TestFailure(f"{len(own)} logs start with the program, expected one")
+        execs = own[0][1:] + [texts for other in runs if other is not own[0] for texts in other]
         # Each start: the program file, then its argument list after the program's own name.
-        started = [(texts[0], texts[2:]) for texts in execs[1:]]
+        started = [(texts[0], texts[2:]) for texts in execs]
         print(f"programs started: {started}")
         print(f"writes outside the toolkit's caches: {len(problems)}")
         for problem in problems[:20]:

@@ -1,5 +1,6 @@
 """The walk in real time: twenty solutions reveal "Show me", the walk shows a find about every
-second, "Stop" ends it; a second run is closed mid-walk and exits with status 0."""
+second, "Stop" (Enter on the focused button) ends it and leaves no cell marked; a second run is
+closed mid-walk and exits with status 0."""
 
 import subprocess
 import time
@@ -61,9 +62,12 @@ def test(program):
         if shot().region(*velmor.SHOW_BTN) == show_me:
             raise TestFailure('the button still reads "Show me" during the walk')
 
-        session.click(win, *button_centre())  # "Stop"
+        session.key("KP_Enter")  # "Stop", on the focused button
         list_x, list_y, list_w, list_h = velmor.LIST_BOX2
         wait_until(lambda: shot().region(*velmor.LABEL1) == blank_label, "Label1 emptied", timeout=5)
+        # The last find's repaint comes after the Stop: no cell is left marked.
+        wait_until(lambda: all(velmor.cell_fill(shot(), i) == velmor.WHITE for i in range(16)),
+                   "every cell black on white", timeout=5)
         wait_until(lambda: not velmor.has_ink(shot(), list_x + 4, list_y + 3, list_w - 24, 60,
                                               velmor.WHITE), "ListBox2 emptied", timeout=5)
         wait_until(lambda: shot().region(*velmor.SHOW_BTN) == show_me, '"Show me" again', timeout=5)

@@ -1,5 +1,6 @@
 """The real window on a 1024 x 768 X server: where it appears, how the desktop names it, and
-picks made by clicks, arrow keys and the wheel; the credit line runs the desktop's URL opener.
+picks made by clicks, arrow keys and the wheel (with Alt held too); the credit line, double-clicked,
+runs the desktop's URL opener once.
 
     window_test.py PROGRAM CREDIT_ADDRESS
 """
@@ -27,7 +28,7 @@ def test(program):
         opener = os.path.join(bin_dir, "xdg-open")
         with open(opener, "w") as out:
             out.write(f'#!/bin/sh\nfor a in "$@"; do printf "%s\\n" "$a"; done > "{record}.part"\n'
-                      f'mv "{record}.part" "{record}"\n')
+                      f'echo run >> "{record}.runs"\nmv "{record}.part" "{record}"\n')
         os.chmod(opener, stat.S_IRWXU)
         env = dict(session.env, PATH=bin_dir + os.pathsep + session.env["PATH"])
 
@@ -88,13 +89,24 @@ def test(program):
         wait_until(picked((3, 10, 6, 15)), "the second column red on lime")
         wait_until(lambda: listed(3), "the third solution listed")
 
-        # The credit line: the opener gets the address as its one argument.
-        session.click(win, 316, 443)
+        # The wheel with Alt held (which X hands over as a horizontal turn): the third column.
+        session.click(win, *velmor.cell_centre(velmor.cell_of(2)))
+        session.xdotool("keydown", "alt", "click", "5", "click", "5", "click", "5", "keyup", "alt")
+        wait_until(picked((2, 11, 7, 14)), "the third column red on lime")
+        wait_until(lambda: listed(4), "the fourth solution listed")
+
+        # The credit line, double-clicked: the opener runs once, with the address as its one
+        # argument.
+        session.xdotool("mousemove", "--window", win.id, 316, 443, "click", "--repeat", "2",
+                        "--delay", "40", "1")
         wait_until(lambda: os.path.exists(record), "the URL opener to run")
         with open(record) as got:
             arguments = got.read().splitlines()
         check(arguments == [address], f"the opener got {arguments}, expected [{address!r}]")
-        session.finish(app, win)
+        session.finish(app, win)  # the program has handled every click by the time it ends
+        with open(record + ".runs") as runs:
+            count = len(runs.read().splitlines())
+        check(count == 1, f"the opener ran {count} times for a double click")
 
     # On a screen scaled by two, the whole window scales together, and still picks.
     with XSession(2048, 1536) as session:
