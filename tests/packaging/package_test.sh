@@ -39,6 +39,14 @@ grep -qx "Categories=Game;LogicGame;" "$desktop" || fail "wrong Categories"
 appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" >"$work/appstream" 2>&1 ||
   fail "appstreamcli validate: $(cat "$work/appstream")"
 
+grep -qx '  <project_license>MIT</project_license>' "$prefix/share/metainfo/$id.metainfo.xml" ||
+  fail "the metadata does not give the MIT licence"
+copyright=$prefix/share/doc/velmors-square/copyright
+# The licence's text, in the copyright file's indented form, is the one in LICENSE.
+grep -qx 'License: MIT' "$copyright" &&
+  cmp -s <(sed -n 's/^ \.\?//p' "$copyright") <(sed -n '/^Permission/,$p' "$(dirname "$0")/../../LICENSE") ||
+  fail "the copyright file does not carry the MIT licence of LICENSE"
+
 file "$prefix/share/icons/hicolor/32x32/apps/$id.png" | grep -q "32 x 32, 4-bit colormap" ||
   fail "the PNG icon is not 32 x 32 in 16 colours"
 gzip -dc "$prefix/share/man/man6/VelmorsSquare.6.gz" | grep -q '^\.TH VELMORSSQUARE 6' ||
