@@ -39,11 +39,11 @@ int main(int argc, char* argv[]) {
   // A mix: mostly random cells (open sets, repeats, wrong totals), every so often a solution,
   // which after a while is mostly one found before.
   std::mt19937 random(7);
-  const auto solutions = rules::AllSolutionCellSets();
+  const auto& sets = solutions::CellSets();
   std::vector<int> cells;
   while (static_cast<int>(cells.size()) < picks) {
     if (random() % 4 == 0) {
-      const auto& set = solutions[random() % solutions.size()];
+      const auto& set = sets[random() % sets.size()];
       cells.insert(cells.end(), set.begin(), set.end());
     } else {
       cells.push_back(static_cast<int>(random() % rules::CellCount));

@@ -12,15 +12,4 @@ void ExchangeSortAscending(std::span<int> values) {
   }
 }
 
-std::vector<CellSet> AllSolutionCellSets() {
-  std::vector<CellSet> sets;
-  for (int i = 0; i < CellCount - 3; ++i)
-    for (int j = i + 1; j < CellCount - 2; ++j)
-      for (int k = j + 1; k < CellCount - 1; ++k)
-        for (int l = k + 1; l < CellCount; ++l)
-          if (SquareValues[i] + SquareValues[j] + SquareValues[k] + SquareValues[l] == MagicSum)
-            sets.push_back({i, j, k, l});
-  return sets;
-}
-
 }  // namespace rules

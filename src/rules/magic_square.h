@@ -2,7 +2,6 @@
 
 #include <array>
 #include <span>
-#include <vector>
 
 // The square, its magic sum and the fixed numbers of the game.
 namespace rules {
@@ -19,7 +18,6 @@ inline constexpr int PickSize = 4;
 inline constexpr int RevealThreshold = 20;  // user solutions before "Show me" appears
 inline constexpr int TimedMessageMs = 1500;
 inline constexpr int WalkPauseMs = 1000;
-inline constexpr int SolutionCount = 86;  // what the instructions promise
 
 // Cells are numbered 0..15 in row order.
 constexpr int CellColumn(int index) { return index % GridSize; }
@@ -29,11 +27,5 @@ constexpr int SquareValueAt(int column, int row) { return SquareValues[row * Gri
 // Ascending sort by exchanges: each position i is compared with every later j and swapped
 // when the later value is smaller.
 void ExchangeSortAscending(std::span<int> values);
-
-using CellSet = std::array<int, PickSize>;  // four ascending cell indices
-
-// Every set of four distinct cells whose values sum to MagicSum, in the lexicographic order of
-// their cell indices.
-std::vector<CellSet> AllSolutionCellSets();
 
 }  // namespace rules

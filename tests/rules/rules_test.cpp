@@ -5,6 +5,7 @@
 
 #include "rules/magic_square.h"
 #include "rules/texts.h"
+#include "support/solutions.h"
 
 namespace {
 
@@ -60,10 +61,10 @@ TEST(ExchangeSort, SortsAscendingInPlace) {
 }
 
 TEST(Solutions, ThereAreEightySixInCellOrder) {
-  const auto sets = rules::AllSolutionCellSets();
-  ASSERT_EQ(sets.size(), static_cast<std::size_t>(rules::SolutionCount));
-  EXPECT_EQ(sets.front(), (rules::CellSet{0, 1, 2, 3}));
-  EXPECT_EQ(sets.back(), (rules::CellSet{12, 13, 14, 15}));
+  const auto& sets = solutions::CellSets();
+  ASSERT_EQ(sets.size(), 86U);
+  EXPECT_EQ(sets.front(), (solutions::CellSet{0, 1, 2, 3}));
+  EXPECT_EQ(sets.back(), (solutions::CellSet{12, 13, 14, 15}));
   EXPECT_TRUE(std::is_sorted(sets.begin(), sets.end()));
   std::set<std::vector<int>> distinctValues;
   for (const auto& set : sets) {

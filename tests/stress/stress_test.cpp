@@ -25,12 +25,12 @@
 
 #include "platform/application.h"
 #include "rules/magic_square.h"
-#include "rules/texts.h"
 #include "support/form_access.h"
 #include "support/posted_input.h"
 #include "support/recording_bell.h"
 #include "support/recording_url_opener.h"
 #include "support/sent_input.h"
+#include "support/solutions.h"
 #include "support/virtual_clock.h"
 #include "window/U_VelmorsSquare.h"
 
@@ -52,16 +52,22 @@ struct Tally {
   long long closesInTimedMessage = 0;
 };
 
+// The game's fixed numbers and texts, as the user sees them; never taken from the code under
+// test.
+constexpr int MagicSum = 34;
+constexpr int RevealThreshold = 20;
+constexpr int TimedMessageMs = 1500;
+constexpr int WalkPauseMs = 1000;
+constexpr const char* ShowMeCaption = "Show me";
+
+std::string CountMessage(int count) {
+  return count == 1 ? "1 user solution found" : std::to_string(count) + " user solutions";
+}
+
 // Every walk find, as listed: values in cell order.
 const std::set<std::string>& AllFinds() {
-  static const std::set<std::string> finds = [] {
-    std::set<std::string> texts;
-    for (const auto& s : rules::AllSolutionCellSets()) {
-      texts.insert(rules::CombinationText(rules::SquareValues[s[0]], rules::SquareValues[s[1]],
-                                          rules::SquareValues[s[2]], rules::SquareValues[s[3]]));
-    }
-    return texts;
-  }();
+  static const std::set<std::string> finds(solutions::WalkEntries().begin(),
+                                           solutions::WalkEntries().end());
   return finds;
 }
 
@@ -77,7 +83,7 @@ std::optional<std::array<int, 4>> ParseCombination(const std::string& text) {
     }
     if (i < 3 && text[static_cast<std::size_t>(i) * 3 + 2] != ',') return std::nullopt;
   }
-  if (rules::CombinationText(values[0], values[1], values[2], values[3]) != text) {
+  if (solutions::Listed(values[0], values[1], values[2], values[3]) != text) {
     return std::nullopt;
   }
   return values;
@@ -112,7 +118,7 @@ class Invariants {
                 "ListBox1 entry '" + entry + "' is not ascending");
         sum += (*values)[i];
       }
-      Require(sum == rules::MagicSum, "ListBox1 entry '" + entry + "' does not sum to 34");
+      Require(sum == MagicSum, "ListBox1 entry '" + entry + "' does not sum to 34");
     }
     Require(solutions.size() >= seenSolutions_.size() &&
                 std::equal(seenSolutions_.begin(), seenSolutions_.end(), solutions.begin()),
@@ -125,13 +131,13 @@ class Invariants {
       Require(message.starts_with("Sorry, ") || message.starts_with("Solution "),
               "Msglbl during a timed message is '" + message + "'");
     } else {
-      const std::string expected = count == 0 ? "" : rules::CountMessage(count);
+      const std::string expected = count == 0 ? "" : CountMessage(count);
       Require(message == expected, "Msglbl is '" + message + "', expected '" + expected + "'");
     }
 
     // ShowBtn: visible exactly once twenty solutions are listed, and never hidden again.
     const bool visible = form_.ShowBtn->Visible();
-    Require(visible == (count >= rules::RevealThreshold),
+    Require(visible == (count >= RevealThreshold),
             "ShowBtn visible " + std::to_string(visible) + " with " + std::to_string(count));
 
     // The pick set: 0 to 4 cells, distinct values from the square.
@@ -182,7 +188,7 @@ class Player {
   void WatchWalks() {
     auto original = form_.ShowBtn->OnClick;
     form_.ShowBtn->OnClick = [this, original](TObject* sender) {
-      const bool starts = form_.ShowBtn->Caption() == rules::ShowMeCaption;
+      const bool starts = form_.ShowBtn->Caption() == ShowMeCaption;
       if (starts) {
         ++tally_.walks;
         tally_.nestedWalks += walks_ > 0 ? 1 : 0;
@@ -269,8 +275,8 @@ class Player {
       QTest::mouseClick(grid, Qt::LeftButton, {}, RandomGridPoint());
     } else if (dice < 40) {
       // A player who knows a solution: its four cells, in any order.
-      static const auto solutions = rules::AllSolutionCellSets();
-      rules::CellSet cells = solutions[static_cast<std::size_t>(Roll(rules::SolutionCount))];
+      solutions::CellSet cells =
+          solutions::CellSets()[static_cast<std::size_t>(Roll(solutions::Count))];
       std::shuffle(cells.begin(), cells.end(), random_);
       for (const int cell : cells) {
         QTest::mouseClick(grid, Qt::LeftButton, {},
@@ -343,12 +349,15 @@ class Player {
 
   void DuringSleep(int ms) {
     RequireClosedMeansEnded();
-    const bool message = ms == rules::TimedMessageMs;
+    if (ms != TimedMessageMs && ms != WalkPauseMs) {
+      throw Failure{"a sleep of " + std::to_string(ms) + " ms, neither a message's nor a pause"};
+    }
+    const bool message = ms == TimedMessageMs;
     tally_.timedMessages += message ? 1 : 0;
     sleepingInMessage_ = message;
     Check(message ? "message" : "pause");
     // Most pauses pass untouched; some get a few queued clicks, a Stop, or a close.
-    if (Chance(ms == rules::TimedMessageMs ? 15 : 12)) {
+    if (Chance(message ? 15 : 12)) {
       clock_.At(clock_.Now() + Roll(ms), [this] {
         for (int n = 1 + Roll(3); n > 0; --n) QueueRandomInput(true);
       });

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "rules/magic_square.h"
+#include "support/solutions.h"
 #include "window/U_VelmorsSquare.h"
 
 // Reads the form's pick set, which is private to it.
@@ -32,9 +33,8 @@ inline void ClickCell(TStringGrid& grid, int col, int row) {
 
 // Makes "Show me" appear by picking twenty solutions.
 inline void RevealShowMe(TForm1& form) {
-  const auto solutions = rules::AllSolutionCellSets();
-  for (int s = 0; s < rules::RevealThreshold; ++s) {
-    for (const int cell : solutions[s]) {
+  for (int s = 0; s < 20; ++s) {
+    for (const int cell : solutions::CellSets()[s]) {
       ClickCell(*form.Grid1, rules::CellColumn(cell), rules::CellRow(cell));
     }
   }

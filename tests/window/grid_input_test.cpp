@@ -205,6 +205,18 @@ TEST_F(GridInputTest, TheWheelGoesToTheGridOnlyWhileItHasTheFocus) {
   Wheel(-120);  // over the grid, but the memo has the focus
   EXPECT_TRUE(clicks.empty());
   EXPECT_EQ(Current(), (Cell{1, 2}));
+
+  // Another window is active: the grid, though its window's focus, has not the keyboard's, and
+  // nothing routes the turn elsewhere: the grid itself must refuse it.
+  grid->setFocus();
+  QWidget other;
+  other.show();
+  QApplication::setActiveWindow(&other);
+  ASSERT_FALSE(grid->hasFocus());
+  Wheel(-120);
+  EXPECT_TRUE(clicks.empty());
+  EXPECT_EQ(Current(), (Cell{1, 2}));
+  QApplication::setActiveWindow(form.get());
 }
 
 TEST_F(GridInputTest, KeysAndTheWheelPickAsClicksDo) {

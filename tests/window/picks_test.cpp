@@ -28,14 +28,14 @@ class PicksTest : public FormTest {
 
   void WatchNextWait() {
     recorder = std::make_unique<PaintRecorder>(*form->Msglbl);
-    time.clock.At(time.clock.Now() + rules::TimedMessageMs - 1, [this] {
+    time.clock.At(time.clock.Now() + 1500 - 1, [this] {
       during.caption = form->Msglbl->Caption();
       during.painted = recorder->painted.empty() ? "" : recorder->painted.back();
       during.cursor = ApplicationCursor();
     });
   }
 
-  void PickSolution(const rules::CellSet& cells) {
+  void PickSolution(const solutions::CellSet& cells) {
     for (const int cell : cells) ClickCell(rules::CellColumn(cell), rules::CellRow(cell));
   }
 
@@ -196,13 +196,13 @@ TEST_F(PicksTest, SecondSolutionCountsInThePlural) {
 }
 
 TEST_F(PicksTest, TwentiethSolutionRevealsShowMeForGood) {
-  const auto solutions = rules::AllSolutionCellSets();
-  for (int i = 0; i < rules::RevealThreshold - 1; ++i) PickSolution(solutions[i]);
+  const auto& sets = solutions::CellSets();
+  for (int i = 0; i < 19; ++i) PickSolution(sets[i]);
   Application->ProcessMessages();
   EXPECT_FALSE(form->ShowBtn->Visible());
   EXPECT_EQ(form->Msglbl->Caption(), "19 user solutions");
 
-  PickSolution(solutions[rules::RevealThreshold - 1]);
+  PickSolution(sets[19]);
   Application->ProcessMessages();
   EXPECT_TRUE(form->ShowBtn->Visible());
   EXPECT_TRUE(form->ShowBtn->isVisible());
@@ -213,7 +213,7 @@ TEST_F(PicksTest, TwentiethSolutionRevealsShowMeForGood) {
   EXPECT_TRUE(form->ListBox1->viewport()->rect().contains(shown));
 
   ClickCells({0, 1, 2, 4});    // a wrong total
-  PickSolution(solutions[0]);  // found before
+  PickSolution(sets[0]);  // found before
   ClickCells({5, 5});          // a repeat
   EXPECT_TRUE(form->ShowBtn->Visible());
   EXPECT_EQ(form->ListBox1->Items().Count(), 20);

@@ -10,16 +10,7 @@ namespace {
 
 using Texts = std::vector<std::string>;
 
-// The walk's finds: each solution's values in cell order.
-Texts AllFinds() {
-  Texts finds;
-  for (const auto& set : rules::AllSolutionCellSets()) {
-    finds.push_back(rules::CombinationText(rules::SquareValues[set[0]], rules::SquareValues[set[1]],
-                                           rules::SquareValues[set[2]],
-                                           rules::SquareValues[set[3]]));
-  }
-  return finds;
-}
+const Texts& AllFinds() { return solutions::WalkEntries(); }
 
 class WalkBehaviour : public WalkTest {
  protected:
@@ -61,7 +52,7 @@ class WalkBehaviour : public WalkTest {
   }
 
   std::array<std::string, 4> CellTexts(int find) const {
-    const auto set = rules::AllSolutionCellSets()[find];
+    const auto& set = solutions::CellSets()[find];
     std::array<std::string, 4> texts;
     for (int i = 0; i < 4; ++i) texts[i] = std::to_string(rules::SquareValues[set[i]]);
     return texts;
@@ -70,7 +61,7 @@ class WalkBehaviour : public WalkTest {
   // Picks the 21st solution and tells whether it was listed.
   bool PicksWork() {
     const int before = form->ListBox1->Items().Count();
-    const rules::CellSet next = rules::AllSolutionCellSets()[rules::RevealThreshold];
+    const solutions::CellSet& next = solutions::CellSets()[20];
     for (const int cell : next) {
       ClickCell(rules::CellColumn(cell), rules::CellRow(cell));
     }
@@ -168,7 +159,7 @@ TEST_F(WalkBehaviour, GridClicksDuringAWalkNeitherPickNorBeep) {
   int pickCountInWalk = -1;
   DuringPause(1, [&] { pickCountInWalk = TForm1Inspector::PickCount(*form); });
   // A solution not yet found, a repeated cell, and a wrong total: none of it may count.
-  const auto fresh = rules::AllSolutionCellSets()[rules::RevealThreshold];
+  const auto fresh = solutions::CellSets()[20];
   DuringPause(3, [this, fresh] {
     for (const int cell : fresh) PostCellClick(cell);
     for (const int cell : {5, 5, 6, 7, 8}) PostCellClick(cell);
