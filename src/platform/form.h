@@ -50,13 +50,14 @@ class TForm : public QWidget {
 
  protected:
   bool event(QEvent* event) override;
+  void setVisible(bool visible) override;
   void showEvent(QShowEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
 
  private:
   void ActivateOnce();
-  void PlaceOnFirstShow();
+  void FitAndPlace();
   void DockBottom(TControl& control);
   void ArrangeClientArea();
   void ApplyTabOrder();
@@ -65,6 +66,7 @@ class TForm : public QWidget {
   TPosition position_ = poDesigned;
   QRect designBounds_{0, 0, 0, 0};  // where and how large, frame included, as designed
   TFont font_;
+  bool placed_ = false;
   bool shownBefore_ = false;
   bool activated_ = false;
   std::vector<QWidget*> docked_;  // along the bottom edge, in the order docked
