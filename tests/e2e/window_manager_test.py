@@ -87,6 +87,7 @@ def test(program):
             return lambda: (active_window(session) == target.id and
                             accessible.getState().contains(pyatspi.STATE_ACTIVE) ==
                             program_active)
+        ask_window_manager(session, win, "_NET_ACTIVE_WINDOW", [FROM_PAGER, X.CurrentTime])
         wait_until(focused(win, True), "the program's window active")
 
         # An open set of two picks, then the focus to another window and back.
