@@ -173,7 +173,6 @@ void TForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (shownBefore_) return;
   shownBefore_ = true;
-  PlaceOnFirstShow();
   // Focus goes to the first visible control in tab order, as when the window is activated.
   if (focusWidget() == nullptr) {
     const auto first = std::find_if(tabCycle_.begin(), tabCycle_.end(),
@@ -189,16 +188,30 @@ void TForm::ActivateOnce() {
   if (OnActivate) OnActivate(this);
 }
 
-void TForm::PlaceOnFirstShow() {
+void TForm::setVisible(bool visible) {
+  // Before the window exists: a position given then is the frame's (the window system keeps
+  // the frame's corner there), and the first size goes out with the window itself.
+  if (visible && !placed_) {
+    placed_ = true;
+    FitAndPlace();
+  }
+  QWidget::setVisible(visible);
+}
+
+void TForm::FitAndPlace() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  // The frame is not known before the window is shown: allow for the one the design was
+  // drawn with.
+  const QSize frame = (designBounds_.size() - size()).expandedTo(QSize(0, 0));
+  // Never larger than the screen's free area, frame included: the scroll bars show the rest.
+  resize(size().boundedTo(screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1)));
   if (position_ == poDesigned) {
     move(designBounds_.topLeft());
     return;
   }
-  // Centred over the whole desktop spanning all monitors, worked out from the design's outer
-  // size, never off its top-left corner.
-  const QScreen* screen = QGuiApplication::primaryScreen();
-  if (screen == nullptr) return;
-  move(DesktopCentre(screen->virtualGeometry().size(), designBounds_.size()));
+  // Centred over the whole desktop spanning all monitors, never off its top-left corner.
+  move(DesktopCentre(screen->virtualGeometry().size(), size() + frame));
 }
 
 QPoint DesktopCentre(QSize desktop, QSize outer) {

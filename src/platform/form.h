@@ -20,7 +20,8 @@ QPoint DesktopCentre(QSize desktop, QSize outer);
 
 // A top-level window. It raises OnActivate once, when it first becomes the application's
 // active window (or is first shown, where no window manager hands out focus), and asks
-// OnCloseQuery before it closes; closing the application's main form ends the program. Its
+// OnCloseQuery before it closes; closing the application's main form ends the program. It
+// first shows no larger than the screen's free area, its frame where the layout places it. Its
 // controls scroll when the window is smaller than they need; controls docked at the bottom
 // stay along the bottom edge at the full client width.
 class TForm : public QWidget {
@@ -48,6 +49,9 @@ class TForm : public QWidget {
   void InsertControl(TControl& control);
   void Loaded();
 
+  // The first show also fits the window to the screen and places it.
+  void setVisible(bool visible) override;
+
  protected:
   bool event(QEvent* event) override;
   void showEvent(QShowEvent* event) override;
@@ -56,7 +60,7 @@ class TForm : public QWidget {
 
  private:
   void ActivateOnce();
-  void PlaceOnFirstShow();
+  void FitAndPlace();
   void DockBottom(TControl& control);
   void ArrangeClientArea();
   void ApplyTabOrder();
@@ -65,6 +69,7 @@ class TForm : public QWidget {
   TPosition position_ = poDesigned;
   QRect designBounds_{0, 0, 0, 0};  // where and how large, frame included, as designed
   TFont font_;
+  bool placed_ = false;
   bool shownBefore_ = false;
   bool activated_ = false;
   std::vector<QWidget*> docked_;  // along the bottom edge, in the order docked

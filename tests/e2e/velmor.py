@@ -39,6 +39,20 @@ def has_ink(image, x, y, w, h, background):
     """Whether anything other than the background colour is drawn in the area."""
     return any(p != background for p in image.region(x, y, w, h))
 
+
+def shows_picked(image, values):
+    """Whether exactly the cells of these values show picked: red on lime, the rest white."""
+    cells = [cell_of(v) for v in values]
+    if any(cell_fill(image, i) != (LIME if i in cells else WHITE) for i in range(16)):
+        return False
+    return all(RED in image.region(*cell_origin(i), CELL, CELL) for i in cells)
+
+
+def shows_listed(image, count):
+    """Whether the solutions list shows (at least) this many entries."""
+    x, y, w, _ = LIST_BOX1
+    return all(has_ink(image, x + 4, y + 3 + 16 * row, w - 24, 13, WHITE) for row in range(count))
+
 SHOW_BTN = (456, 16, 129, 25)
 LABEL1 = (526, 176, 60, 15)
 LIST_BOX2 = (464, 200, 145, 209)

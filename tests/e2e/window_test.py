@@ -49,45 +49,29 @@ def test(program):
         icon = win.get_full_property(session.dpy.intern_atom("_NET_WM_ICON"), 0)
         check(icon and 32 in list(icon.value[0:2]), "no 32 x 32 window icon")
 
-        def listed(count):
-            list_x, list_y, list_w, _ = velmor.LIST_BOX1
-            image = shot()
-            return all(velmor.has_ink(image, list_x + 4, list_y + 3 + 16 * row, list_w - 24, 13,
-                                      velmor.WHITE) for row in range(count))
-
-        def picked(values):
-            cells = [velmor.cell_of(v) for v in values]
-            def on_screen():
-                image = shot()
-                for i in range(16):
-                    fill = velmor.cell_fill(image, i)
-                    if fill != (velmor.LIME if i in cells else velmor.WHITE):
-                        return False
-                # The numbers of the picked cells are drawn in red.
-                return all(velmor.RED in image.region(*velmor.cell_origin(i), velmor.CELL,
-                                                      velmor.CELL) for i in cells)
-            return on_screen
+        listed = lambda count: lambda: velmor.shows_listed(shot(), count)
+        picked = lambda values: lambda: velmor.shows_picked(shot(), values)
 
         # By clicks: the top row, from right to left. (Two clicks on one spot in quick
         # succession would make a double click, whose second press picks nothing.)
         for value in (13, 2, 3, 16):
             session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
         wait_until(picked((16, 3, 2, 13)), "the top row red on lime")
-        wait_until(lambda: listed(1), "the first solution listed")
+        wait_until(listed(1), "the first solution listed")
 
         # By keys, from the current cell (column 0, row 0): down the last column.
         session.focus(win)
         for key in ("End", "Down", "Down", "Down"):
             session.key(key)
         wait_until(picked((13, 8, 12, 1)), "the last column red on lime")
-        wait_until(lambda: listed(2), "the second solution listed")
+        wait_until(listed(2), "the second solution listed")
 
         # By the wheel: a click on 3, then three notches down the second column.
         session.click(win, *velmor.cell_centre(velmor.cell_of(3)))
         for _ in range(3):
             session.xdotool("click", "5")
         wait_until(picked((3, 10, 6, 15)), "the second column red on lime")
-        wait_until(lambda: listed(3), "the third solution listed")
+        wait_until(listed(3), "the third solution listed")
 
         # The wheel with Alt held (which X hands over as a horizontal turn): the third column.
         session.click(win, *velmor.cell_centre(velmor.cell_of(2)))
@@ -108,22 +92,29 @@ def test(program):
             count = len(runs.read().splitlines())
         check(count == 1, f"the opener ran {count} times for a double click")
 
-    # On a screen scaled by two, the whole window scales together, and still picks.
-    with XSession(2048, 1536) as session:
-        app = session.start_program(program, env=dict(session.env, QT_SCALE_FACTOR="2"))
-        win = session.find_window(app.pid, velmor.CAPTION)
-        x, y, width, height = session.geometry(win)
-        check((x, y, width, height) == (384, 288, 1264, 906),
-              f"scaled window at ({x}, {y}), {width} x {height}")
-        def scaled_fill(index):
-            cx, cy = velmor.cell_origin(index)
-            return session.screenshot(win).pixel(2 * cx + 4, 2 * cy + 4)
-        wait_until(lambda: scaled_fill(5) == velmor.WHITE, "the scaled square")
-        cx, cy = velmor.cell_centre(5)
-        session.click(win, 2 * cx, 2 * cy)
-        wait_until(lambda: scaled_fill(5) == velmor.LIME, "the scaled pick in lime")
-        session.finish(app, win)
-
+    # On a screen scaled by two, the whole window scales together and still picks. Where it
+    # would not fit (1024 x 768 is 512 x 384 device-independent pixels), its first size is the
+    # screen's less the design's frame allowance of 8 x 27, centred by that outer size: at the
+    # top-left corner. The scroll bars show the rest; the credit line stays on screen.
+    blue = (0, 0, 255)
+    for screen, expected in (((2048, 1536), (384, 288, 1264, 906)),
+                             ((1024, 768), (0, 0, 2 * 504, 2 * 357))):
+        with XSession(*screen) as session:
+            app = session.start_program(program, env=dict(session.env, QT_SCALE_FACTOR="2"))
+            win = session.find_window(app.pid, velmor.CAPTION)
+            x, y, width, height = session.geometry(win)
+            check((x, y, width, height) == expected,
+                  f"scaled window at ({x}, {y}), {width} x {height} on {screen}")
+            def scaled_fill(index):
+                cx, cy = velmor.cell_origin(index)
+                return session.screenshot(win).pixel(2 * cx + 4, 2 * cy + 4)
+            wait_until(lambda: scaled_fill(5) == velmor.WHITE, "the scaled square")
+            wait_until(lambda: blue in session.area(win, 0, height - 40, width, 40),
+                       "the credit line along the bottom")
+            cx, cy = velmor.cell_centre(5)
+            session.click(win, 2 * cx, 2 * cy)
+            wait_until(lambda: scaled_fill(5) == velmor.LIME, "the scaled pick in lime")
+            session.finish(app, win)
 
 if __name__ == "__main__":
     run(test)

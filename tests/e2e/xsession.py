@@ -113,10 +113,10 @@ class XSession:
         proc.stderr_log = log
         return proc
 
-    def finish(self, proc, win, timeout=15):
-        """Closes the program's window as a window manager does and requires a clean end:
-        exit status 0 and nothing printed (no sanitizer report, no warning)."""
-        self.request_close(win)
+    def finish(self, proc, win, timeout=15, close=None):
+        """Closes the program's window as a window manager does (or by `close`) and requires a
+        clean end: exit status 0 and nothing printed (no sanitizer report, no warning)."""
+        (close or self.request_close)(win)
         try:
             status = proc.wait(timeout=timeout)
         except subprocess.TimeoutExpired:
@@ -146,6 +146,38 @@ class XSession:
         os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         return address
 
+    def start_window_manager(self):
+        """Openbox, with a configuration of this session's own, managing the screen."""
+        config = os.path.join(self.tmp, "openbox-rc.xml")
+        with open(config, "w") as out:
+            out.write('<?xml version="1.0"?>\n'
+                      '<openbox_config xmlns="http://openbox.org/3.4/rc">\n'
+                      '  <focus><focusNew>yes</focusNew></focus>\n'
+                      '  <desktops><number>1</number></desktops>\n'
+                      '</openbox_config>\n')
+        home = os.path.join(self.tmp, "openbox-home")
+        env = dict(self.env, XDG_CONFIG_HOME=os.path.join(home, "config"),
+                   XDG_CACHE_HOME=os.path.join(home, "cache"))
+        self.start(["openbox", "--sm-disable", "--config-file", config], env=env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        check = self.dpy.intern_atom("_NET_SUPPORTING_WM_CHECK")
+
+        def managing():
+            # It redirects the root's structure requests, and says so on a window of its own.
+            if not self.root.get_attributes().all_event_masks & X.SubstructureRedirectMask:
+                return False
+            prop = self.root.get_full_property(check, Xatom.WINDOW)
+            if not prop or not len(prop.value):
+                return False
+            own = self.dpy.create_resource_object("window", prop.value[0])
+            try:
+                mark = own.get_full_property(check, Xatom.WINDOW)
+            except Exception:  # gone again: not the running manager's
+                return False
+            return bool(mark) and len(mark.value) and mark.value[0] == prop.value[0]
+
+        wait_until(managing, "the window manager")
+
     def close(self):
         for proc in reversed(self.procs):
             for sig in (signal.SIGTERM, signal.SIGKILL):
@@ -171,9 +203,16 @@ class XSession:
     def find_window(self, pid, title):
         """The mapped top-level window of the process (any process: None) with the title."""
         pid_atom = self.dpy.intern_atom("_NET_WM_PID")
+        client_list = self.dpy.intern_atom("_NET_CLIENT_LIST")
 
         def look():
-            for win in self.root.query_tree().children:
+            candidates = list(self.root.query_tree().children)
+            # Under a window manager the top-level windows are its frames; it lists the
+            # windows it frames.
+            clients = self.root.get_full_property(client_list, Xatom.WINDOW)
+            if clients:
+                candidates += [self.dpy.create_resource_object("window", w) for w in clients.value]
+            for win in candidates:
                 try:
                     prop = win.get_full_property(pid_atom, Xatom.CARDINAL)
                     if pid is not None and (not prop or prop.value[0] != pid):
