@@ -1,6 +1,6 @@
 #include "platform/control.h"
 
-#include "platform/layout_names.h"
+#include "platform/layout/layout_names.h"
 
 void TControl::SetFont(const TFont& font) {
   widget_.setFont(font.ToQFont());

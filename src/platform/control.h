@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/font.h"
-#include "platform/layout_value.h"
+#include "platform/layout/layout_value.h"
 #include "platform/types.h"
 
 // What every control of the window offers, whatever Qt widget carries it. Controls derive from

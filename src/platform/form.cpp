@@ -8,7 +8,7 @@
 
 #include "platform/application.h"
 #include "platform/control.h"
-#include "platform/layout_names.h"
+#include "platform/layout/layout_names.h"
 
 namespace {
 

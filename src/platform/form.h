@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/font.h"
-#include "platform/layout_value.h"
+#include "platform/layout/layout_value.h"
 #include "platform/types.h"
 
 class QScrollArea;

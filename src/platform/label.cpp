@@ -6,7 +6,7 @@
 #include <QPainter>
 
 #include "platform/display.h"
-#include "platform/layout_names.h"
+#include "platform/layout/layout_names.h"
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent), TControl(this) {
   setTextFormat(Qt::PlainText);

@@ -5,7 +5,7 @@
 #include <QStyle>
 #include <QStyledItemDelegate>
 
-#include "platform/layout_names.h"
+#include "platform/layout/layout_names.h"
 #include "platform/text_pixmaps.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <QStringList>
 
-#include "platform/layout_names.h"
+#include "platform/layout/layout_names.h"
 
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this) {
   setBackgroundRole(QPalette::Base);  // Color is the colour behind the text

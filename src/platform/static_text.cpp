@@ -2,7 +2,7 @@
 
 #include <QMouseEvent>
 
-#include "platform/layout_names.h"
+#include "platform/layout/layout_names.h"
 
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent), TControl(this) {
   setTextFormat(Qt::PlainText);

@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 #include <algorithm>
 
-#include "platform/layout_names.h"
+#include "platform/layout/layout_names.h"
 #include "platform/string_grid_accessible.h"
 
 namespace {

@@ -5,7 +5,7 @@
 #include "platform/button.h"
 #include "platform/form.h"
 #include "platform/label.h"
-#include "platform/layout_reader.h"
+#include "platform/layout/layout_reader.h"
 #include "platform/list_box.h"
 #include "platform/memo.h"
 #include "platform/static_text.h"

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -5,7 +6,7 @@
 #include <QScrollBar>
 #include <typeindex>
 
-#include "platform/layout_reader.h"
+#include "platform/layout/layout_reader.h"
 #include "rules/magic_square.h"
 #include "support/form_fixture.h"
 
@@ -219,12 +220,20 @@ TEST(DesktopCentre, CentresTheOuterSizeAndNeverGoesNegative) {
   }
 }
 
-TEST(BrokenLayout, IsRefusedWithAClearMessageAndLeavesNoWindow) {
+// The text of the layout's object of that name, from its first line to its "end".
+std::string ObjectText(const std::string& layout, const std::string& name) {
+  const auto start = layout.find("  object " + name + ":");
+  const std::string end = "\n  end\n";
+  return layout.substr(start, layout.find(end, start) + end.size() - start);
+}
+
+TEST(BrokenLayout, IsRefusedWithAClearMessageOnItsLineAndLeavesNoWindow) {
   const std::string good = LayoutResource("TFORM1");
   struct Case {
     std::string from;
     std::string to;
     std::string message;
+    int line = 0;  // where the fault is told; 0: the line of `from`
   };
   const Case cases[] = {
       {"object Label1: TLabel", "object Label1: TLable", "unknown control kind TLable"},
@@ -241,21 +250,25 @@ TEST(BrokenLayout, IsRefusedWithAClearMessageAndLeavesNoWindow) {
       {"FixedCols = 0", "FixedCols = 1", "the number 1 is not a value FixedCols can take"},
       {"Caption = 'Show me'", "Caption = 'Show me", "unterminated text"},
       {"object Form1: TForm1", "object Form1: TForm2", "the layout is for TForm2, not TForm1"},
+      {ObjectText(good, "ListBox2"), "", "the layout has no control ListBox2", 1},
+      {"object Grid1: TStringGrid", "object Grid1: TStringGrid\n    object Inner: TLabel\n    end",
+       "Grid1 cannot hold other controls"},
   };
   const int windowsBefore = static_cast<int>(QApplication::topLevelWidgets().size());
-  for (const auto& [from, to, message] : cases) {
+  for (const auto& [from, to, message, line] : cases) {
     SCOPED_TRACE(to);
     std::string broken = good;
     const auto at = broken.find(from);
     ASSERT_NE(at, std::string::npos);
     broken.replace(at, from.size(), to);
+    const auto fromLine = std::count(good.begin(), good.begin() + static_cast<long>(at), '\n') + 1;
+    const std::string expected = "window layout TFORM1, line " +
+                                 std::to_string(line != 0 ? line : fromLine) + ": " + message;
     try {
       TForm1 form(broken);
       ADD_FAILURE() << "the broken layout was accepted";
     } catch (const LayoutError& error) {
-      const std::string what = error.what();
-      EXPECT_TRUE(what.starts_with("window layout TFORM1, line ")) << what;
-      EXPECT_NE(what.find(message), std::string::npos) << what;
+      EXPECT_EQ(std::string(error.what()).substr(0, expected.size()), expected);
     }
     EXPECT_EQ(static_cast<int>(QApplication::topLevelWidgets().size()), windowsBefore);
   }

@@ -1,66 +1,6 @@
-#include "platform/layout_value.h"
+#include "platform/layout/layout_parser.h"
 
 #include <cctype>
-#include <limits>
-
-namespace {
-
-[[noreturn]] void WrongKind(const LayoutValue& value, const char* wanted) {
-  throw LayoutError("line " + std::to_string(value.line) + ": expected " + wanted + ", found " +
-                    value.Describe());
-}
-
-}  // namespace
-
-int LayoutValue::AsInt() const {
-  if (kind != Kind::Integer || integer < std::numeric_limits<int>::min() ||
-      integer > std::numeric_limits<int>::max()) {
-    WrongKind(*this, "a number");
-  }
-  return static_cast<int>(integer);
-}
-
-bool LayoutValue::AsBool() const {
-  if (kind == Kind::Name && text == "True") return true;
-  if (kind == Kind::Name && text == "False") return false;
-  WrongKind(*this, "True or False");
-}
-
-const std::string& LayoutValue::AsText() const {
-  if (kind != Kind::Text) WrongKind(*this, "a quoted text");
-  return text;
-}
-
-const std::string& LayoutValue::AsName() const {
-  if (kind != Kind::Name) WrongKind(*this, "a name");
-  return text;
-}
-
-const std::vector<std::string>& LayoutValue::AsSet() const {
-  if (kind != Kind::Set) WrongKind(*this, "a set such as [fsBold]");
-  return items;
-}
-
-const std::vector<std::string>& LayoutValue::AsTexts() const {
-  if (kind != Kind::Texts) WrongKind(*this, "a list of quoted texts");
-  return items;
-}
-
-std::string LayoutValue::Describe() const {
-  switch (kind) {
-    case Kind::Integer:
-      return "the number " + std::to_string(integer);
-    case Kind::Text:
-      return "the text '" + text + "'";
-    case Kind::Name:
-      return "the name " + text;
-    case Kind::Set:
-      return "a set";
-    case Kind::Texts:
-      return "a list of texts";
-  }
-  return "a value";
-}
 
 namespace {
 
@@ -77,9 +17,7 @@ class Parser {
   }
 
  private:
-  [[noreturn]] void Fail(const std::string& what) const {
-    throw LayoutError("line " + std::to_string(line_) + ": " + what);
-  }
+  [[noreturn]] void Fail(const std::string& what) const { throw LayoutError(line_, what); }
 
   void SkipSpace() {
     while (pos_ < text_.size() && std::isspace(static_cast<unsigned char>(text_[pos_]))) {
@@ -151,7 +89,7 @@ class Parser {
     value.line = line_;
     if (pos_ >= text_.size()) Fail("missing value");
     const char c = text_[pos_];
-    if (c == '\'' || c == '#') {
+    if (c == '\'') {
       value.kind = LayoutValue::Kind::Text;
       value.text = ReadText();
     } else if (std::isdigit(static_cast<unsigned char>(c)) || c == '-') {
@@ -188,50 +126,20 @@ class Parser {
     return std::stoll(text_.substr(start, pos_ - start));
   }
 
-  // Quoted pieces ('' is a quote inside them) and character codes (#39), written next to each
-  // other, make one text; '+' joins such texts across lines.
+  // A quoted text; '' stands for a quote inside it.
   std::string ReadText() {
     SkipSpace();
+    if (pos_ >= text_.size() || text_[pos_] != '\'') Fail("expected a quoted text");
+    ++pos_;
     std::string result;
-    bool any = false;
     for (;;) {
-      if (pos_ < text_.size() && text_[pos_] == '\'') {
+      if (pos_ >= text_.size() || text_[pos_] == '\n') Fail("unterminated text");
+      if (text_[pos_] == '\'') {
         ++pos_;
-        for (;;) {
-          if (pos_ >= text_.size() || text_[pos_] == '\n') Fail("unterminated text");
-          if (text_[pos_] == '\'') {
-            if (pos_ + 1 < text_.size() && text_[pos_ + 1] == '\'') {
-              result += '\'';
-              pos_ += 2;
-              continue;
-            }
-            ++pos_;
-            break;
-          }
-          result += text_[pos_++];
-        }
-        any = true;
-      } else if (pos_ < text_.size() && text_[pos_] == '#') {
-        ++pos_;
-        const std::size_t start = pos_;
-        while (pos_ < text_.size() && std::isdigit(static_cast<unsigned char>(text_[pos_]))) {
-          ++pos_;
-        }
-        if (pos_ == start || pos_ - start > 3) Fail("expected a character code after '#'");
-        const int code = std::stoi(text_.substr(start, pos_ - start));
-        if (code > 255) Fail("character code out of range");
-        result += static_cast<char>(code);
-        any = true;
-      } else if (any && Peek('+')) {
-        ++pos_;
-        SkipSpace();
-        any = false;
-      } else {
-        break;
+        if (pos_ >= text_.size() || text_[pos_] != '\'') return result;
       }
+      result += text_[pos_++];
     }
-    if (!any) Fail("expected a quoted text");
-    return result;
   }
 
   const std::string& text_;

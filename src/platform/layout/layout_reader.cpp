@@ -1,4 +1,4 @@
-#include "platform/layout_reader.h"
+#include "platform/layout/layout_reader.h"
 
 #include <QFile>
 #include <functional>
@@ -8,6 +8,7 @@
 
 #include "platform/button.h"
 #include "platform/label.h"
+#include "platform/layout/layout_parser.h"
 #include "platform/list_box.h"
 #include "platform/memo.h"
 #include "platform/static_text.h"
@@ -29,9 +30,7 @@ TControl* CreateControl(std::string_view kind, QWidget* parent) {
   return found != kinds.end() ? found->second(parent) : nullptr;
 }
 
-[[noreturn]] void Fail(int line, const std::string& what) {
-  throw LayoutError("line " + std::to_string(line) + ": " + what);
-}
+[[noreturn]] void Fail(int line, const std::string& what) { throw LayoutError(line, what); }
 
 // Puts the named handler into the event slot, if both exist and fit each other.
 void BindEvent(TForm& form, const PublishedClass& published, const std::string& owner,

@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "platform/font.h"
-#include "platform/layout_value.h"
+#include "platform/layout/layout_value.h"
 #include "platform/types.h"
 
 // The names a stored layout uses for colours, cursors, font styles and other choices.

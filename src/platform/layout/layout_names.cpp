@@ -1,10 +1,10 @@
-#include "platform/layout_names.h"
+#include "platform/layout/layout_names.h"
 
 #include <string>
 
 void UnsupportedValue(std::string_view property, const LayoutValue& value) {
-  throw LayoutError("line " + std::to_string(value.line) + ": " + value.Describe() +
-                    " is not a value " + std::string(property) + " can take");
+  throw LayoutError(value.line,
+                    value.Describe() + " is not a value " + std::string(property) + " can take");
 }
 
 TColor ColorValue(std::string_view property, const LayoutValue& value) {

@@ -7,7 +7,7 @@
 
 #include "platform/control.h"
 #include "platform/form.h"
-#include "platform/layout_value.h"
+#include "platform/layout/layout_value.h"
 
 // What a form class makes known to its stored layout: its name, the fields that receive the
 // controls the layout creates, and the handlers its events may name.

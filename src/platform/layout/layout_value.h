@@ -8,7 +8,10 @@
 // line and what is wrong.
 class LayoutError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  // "line N: what"
+  LayoutError(int line, const std::string& what);
+  // A fault of the layout as a whole, or one already told with its line.
+  explicit LayoutError(const std::string& what) : std::runtime_error(what) {}
 };
 
 // One property value of a stored layout: a number, a quoted text, a name (True, clYellow,
@@ -32,20 +35,3 @@ struct LayoutValue {
   // What the value is, in words, for error messages.
   std::string Describe() const;
 };
-
-struct LayoutProperty {
-  std::string name;  // dotted, as Font.Height
-  LayoutValue value;
-};
-
-struct LayoutObject {
-  std::string name;
-  std::string kind;
-  int line = 0;
-  std::vector<LayoutProperty> properties;
-  std::vector<LayoutObject> children;
-};
-
-// Parses a layout text: one root object with its properties and nested objects. Throws
-// LayoutError naming the line of the first fault.
-LayoutObject ParseLayout(const std::string& text);
