@@ -33,6 +33,7 @@ bool PendingRepaint::Handle(const QEvent& event) {
   queued_ = false;
   widget_.update(area_);
   area_ = QRegion();
+  if (delivered_) delivered_();
   return true;
 }
 

@@ -2,6 +2,8 @@
 
 #include <QEvent>
 #include <QRegion>
+#include <functional>
+#include <utility>
 
 class QWidget;
 
@@ -12,7 +14,9 @@ class QWidget;
 // queued, so a click handled in the same pass, a Stop say, is seen by the repaint.
 class PendingRepaint {
  public:
-  explicit PendingRepaint(QWidget& widget) : widget_(widget) {}
+  // `delivered` runs each time the request is handed on to the widget.
+  explicit PendingRepaint(QWidget& widget, std::function<void()> delivered = {})
+      : widget_(widget), delivered_(std::move(delivered)) {}
 
   // Adds the area, in the widget's coordinates, to the request.
   void Add(const QRegion& area);
@@ -21,6 +25,7 @@ class PendingRepaint {
 
  private:
   QWidget& widget_;
+  std::function<void()> delivered_;
   QRegion area_;
   bool queued_ = false;
 };

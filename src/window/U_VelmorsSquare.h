@@ -9,7 +9,7 @@
 #include "platform/list_box.h"
 #include "platform/memo.h"
 #include "platform/static_text.h"
-#include "platform/string_grid.h"
+#include "platform/grid/string_grid.h"
 #include "rules/indexed_array.h"
 
 // The game's one window: the square in a grid, the user's picks and their judgement.

@@ -12,7 +12,7 @@
 #include "platform/list_box.h"
 #include "platform/memo.h"
 #include "platform/static_text.h"
-#include "platform/string_grid.h"
+#include "platform/grid/string_grid.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/string_grid.h"
+#include "platform/grid/string_grid.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -8,13 +8,11 @@
 #include <algorithm>
 
 #include "platform/layout/layout_names.h"
-#include "platform/string_grid_accessible.h"
 
 namespace {
 
 constexpr int LineWidth = 1;
 constexpr int WheelNotch = 120;  // angle delta of one notch, in eighths of a degree
-constexpr int DefaultTextInset = 2;
 constexpr TColor LineColor = clSilver;
 
 }  // namespace
@@ -83,7 +81,7 @@ bool TStringGrid::SetProperty(std::string_view name, const LayoutValue& value) {
   } else if (name == "DefaultRowHeight") {
     SetDefaultRowHeight(value.AsInt());
   } else if (name == "DefaultDrawing") {
-    SetDefaultDrawing(value.AsBool());
+    if (value.AsBool()) UnsupportedValue(name, value);  // OnDrawCell paints every cell
   } else if (name == "FixedCols" || name == "FixedRows") {
     if (value.AsInt() != 0) UnsupportedValue(name, value);  // this grid has no fixed cells
   } else if (name == "ScrollBars") {
@@ -151,7 +149,7 @@ void TStringGrid::MoveCurrent(int col, int row) {
   AnnounceCurrentCell(*this);
 }
 
-void TStringGrid::FocusCell(int col, int row) {
+void TStringGrid::MoveCurrentAndClick(int col, int row) {
   col = std::clamp(col, 0, colCount_ - 1);
   row = std::clamp(row, 0, rowCount_ - 1);
   if (col == col_ && row == row_) return;
@@ -189,16 +187,10 @@ void TStringGrid::paintEvent(QPaintEvent* event) {
       if (!dirty.intersects(QRect(rect.Left, rect.Top, rect.Width(), rect.Height()))) continue;
       TGridDrawState state = 0;
       if (col == col_ && row == row_) state |= gdSelected | (hasFocus() ? gdFocused : 0U);
-      if (defaultDrawing_) {
-        canvas_.Brush.Color = clWindow;
-        canvas_.FillRect(rect);
-        canvas_.TextOut(rect.Left + DefaultTextInset, rect.Top + DefaultTextInset, Cells(col, row));
-      }
       if (OnDrawCell) OnDrawCell(this, col, row, rect, state);
     }
   }
   canvas_.End();
-  AnnounceMarkChanges(*this);  // what is now on screen
 }
 
 void TStringGrid::mousePressEvent(QMouseEvent* event) {
@@ -260,7 +252,7 @@ void TStringGrid::keyPressEvent(QKeyEvent* event) {
       return;
   }
   event->accept();
-  FocusCell(col, row);
+  MoveCurrentAndClick(col, row);
 }
 
 // Nothing on screen shows the focus, so gaining or losing it repaints nothing (QWidget's own
@@ -287,6 +279,6 @@ void TStringGrid::wheelEvent(QWheelEvent* event) {
   while (std::abs(wheelDelta_) >= WheelNotch) {
     const int step = wheelDelta_ > 0 ? -1 : 1;  // turned away from the user: up
     wheelDelta_ += step * WheelNotch;
-    FocusCell(col_, row_ + step);
+    MoveCurrentAndClick(col_, row_ + step);
   }
 }

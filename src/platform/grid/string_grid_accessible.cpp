@@ -1,4 +1,4 @@
-#include "platform/string_grid_accessible.h"
+#include "platform/grid/string_grid_accessible.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -7,7 +7,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/string_grid.h"
+#include "platform/grid/string_grid.h"
 
 namespace {
 

@@ -7,13 +7,14 @@
 
 #include "platform/canvas.h"
 #include "platform/control.h"
+#include "platform/grid/string_grid_accessible.h"
 #include "platform/left_click.h"
 #include "platform/pending_repaint.h"
 
 // A grid of text cells with one current cell. The user moves the current cell with the mouse,
 // the keyboard and the wheel; each such move, and each click, raises OnClick. Cell faces are
-// painted by OnDrawCell (and by the grid itself when DefaultDrawing is on); the grid draws
-// 1-pixel lines to the right of and below every cell and leaves its background beyond them.
+// painted by OnDrawCell: the grid does no drawing of its own beyond 1-pixel lines to the right of
+// and below every cell and its background beyond them.
 class TStringGrid : public QFrame, public TControl {
  public:
   explicit TStringGrid(QWidget* parent = nullptr);
@@ -42,7 +43,6 @@ class TStringGrid : public QFrame, public TControl {
   void SetRowCount(int count);
   void SetDefaultColWidth(int width);
   void SetDefaultRowHeight(int height);
-  void SetDefaultDrawing(bool on) { defaultDrawing_ = on; }
 
   // The cell's rectangle in the grid's client coordinates, inside the border.
   TRect CellRect(int col, int row) const;
@@ -79,8 +79,9 @@ class TStringGrid : public QFrame, public TControl {
   int PageCols() const;
   void ResizeCells(int cols, int rows);
   void InvalidateCell(int col, int row);
-  // Makes the cell current; raises OnClick when the current cell actually moved.
-  void FocusCell(int col, int row);
+  // Makes the cell, kept within the grid, current; raises OnClick when the current cell actually
+  // moved.
+  void MoveCurrentAndClick(int col, int row);
   void MoveCurrent(int col, int row);
   void Click();
 
@@ -88,12 +89,12 @@ class TStringGrid : public QFrame, public TControl {
   int rowCount_ = 5;
   int colWidth_ = 64;
   int rowHeight_ = 24;
-  bool defaultDrawing_ = true;
   std::vector<std::string> cells_;  // row-major
   int col_ = 0;
   int row_ = 0;
   LeftClick click_;
   int wheelDelta_ = 0;  // wheel angle not yet turned into a move
-  PendingRepaint repaint_{*this};
+  // What it asks to be repainted shows the marks as they are then: readers hear of them too.
+  PendingRepaint repaint_{*this, [this] { AnnounceMarkChanges(*this); }};
   TCanvas canvas_;
 };
