@@ -77,7 +77,8 @@ EventSounds::~EventSounds() = default;
 bool EventSounds::Play(const char* eventId, const char* description) {
   if (!loadTried_) {
     loadTried_ = true;
-    if (void* handle = dlopen(LibraryFile, RTLD_LAZY | RTLD_LOCAL)) {
+    // Never unloaded: libcanberra keeps state of its own (its lookup cache) to the end.
+    if (void* handle = dlopen(LibraryFile, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
       auto library = std::make_unique<Library>(handle);
       if (library->Complete()) library_ = std::move(library);
     }
