@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QGuiApplication>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -111,6 +112,8 @@ bool EventSounds::Connect() {
     library_->changeProps(context, CA_PROP_APPLICATION_ID, id.constData(),
                           CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
   }
+  // Whether a server that is not running gets started (libpulse's autospawn) is the user's
+  // client.conf to say; Debian says no where the session starts one on demand.
   if (library_->open(context) == CA_SUCCESS) return true;
   connection_.reset();
   return false;
