@@ -9,10 +9,11 @@ set -euo pipefail
 build=(g++ make cmake pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
        libcanberra-dev fonts-liberation qt6-wayland libcanberra-pulse sound-theme-freedesktop)
 # The tests also run the program under a Wayland compositor (weston), a window manager (openbox),
-# a dark colour scheme (qt6ct) and a sound server with a silent sink (pulseaudio).
+# a dark colour scheme (qt6ct) and a sound server with a silent sink (pulseaudio), and watch for
+# X bells with a listener built against Xlib.
 testing=(libgtest-dev xvfb xdotool python3 python3-xlib dbus-daemon at-spi2-core python3-pyatspi
          desktop-file-utils appstream lintian dpkg-dev file strace valgrind
-         weston xcursor-themes openbox qt6ct pulseaudio pulseaudio-utils sox)
+         weston xcursor-themes openbox qt6ct pulseaudio pulseaudio-utils sox libx11-dev)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;

@@ -34,7 +34,7 @@ def play(session, win, record, timeout=60):
     wait_until(lambda: velmor.has_ink(shot(), *velmor.SHOW_BTN, face), '"Show me"',
                timeout=timeout)
     counted = session.area(win, *message)
-    for value in (5, 5, 16, 3, 2):  # a repeat, then a wrong total
+    for value in (5, 16, 5, 3, 2):  # a repeat (refused, with a beep), then a wrong total
         session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
     wait_until(lambda: session.area(win, *message) != counted, "the wrong-total message",
                timeout=timeout)

@@ -92,6 +92,9 @@ class XSession:
             "XCURSOR_ANIM": "0",
             # No desktop bus in this session unless a test starts one: never autolaunch one.
             "DBUS_SESSION_BUS_ADDRESS": "unix:path=" + os.path.join(self.tmp, "no-bus"),
+            # Nor a sound server: a named server is never autospawned, and one that is not there
+            # leaves the program on the X bell, whatever runs on the machine.
+            "PULSE_SERVER": "unix:" + os.path.join(self.tmp, "no-sound-server"),
         })
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP"):
             self.env.pop(name, None)

@@ -62,8 +62,24 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$(dpkg --print-architecture)" ] || fail "Architecture"
 [ "$(field Homepage)" = "$homepage" ] || fail "Homepage: $(field Homepage)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
-for dependency in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6; do
-  field Depends | grep -q "\b$dependency\b" || fail "Depends lacks $dependency: $(field Depends)"
+depends=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g') "
+for dependency in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libxcb1; do
+  [[ $depends == *" $dependency "* ]] || fail "Depends lacks $dependency: $(field Depends)"
+done
+# Every library the program is linked with comes from a package it depends on.
+dpkg-deb -x "$deb" "$work/root"
+needed=$(readelf -d "$work/root/usr/games/VelmorsSquare" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for library in $needed; do
+  owners=$(dpkg-query -S "*/$library" 2>/dev/null | cut -d: -f1 | sort -u | tr '\n' ' ')
+  found=
+  for owner in $owners; do [[ $depends == *" $owner "* ]] && found=$owner; done
+  [ -n "$found" ] || fail "Depends has no package of $library (from: ${owners:-none}): $(field Depends)"
+done
+# libcanberra is loaded at the first beep, so that start-up does not pay for it.
+grep -qx 'libcanberra.so.*' <<<"$needed" && fail "the program is linked with libcanberra"
+recommends=" $(field Recommends | sed 's/([^)]*)//g; s/[,|]/ /g') "
+for recommended in fonts-liberation libcanberra0 libcanberra-pulse sound-theme-freedesktop; do
+  [[ $recommends == *" $recommended "* ]] || fail "Recommends lacks $recommended: $(field Recommends)"
 done
 contents=$(dpkg-deb -c "$deb")
 grep -q ' ./usr/games/VelmorsSquare$' <<<"$contents" || fail "the package lacks the program"
