@@ -75,8 +75,10 @@ int main(int argc, char* argv[]) {
   const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
   window.move((desktop.width() - 640) / 2, (desktop.height() - 480) / 2);
 
-  new QLabel(&window);  // the find's number and the message, empty at the start
-  new QLabel(&window);
+  for (const int left : {526, 296}) {  // the find's number and the message, empty at the start
+    auto* label = new QLabel(&window);
+    label->setGeometry(left, 176, 5, 16);
+  }
   auto* square = new Square(&window);
   square->setGeometry(296, 16, 137, 137);
   square->setAccessibleName(QStringLiteral("Magic square"));
