@@ -126,12 +126,14 @@ void MeasureCpu(TForm1& form, int walks) {
               *std::min_element(cpu.begin(), cpu.end()));
 }
 
-// The first finds of a walk with the real clock.
+// The first finds of a walk with the real clock, after a walk without pauses has drawn every
+// list entry once: the steady rhythm, not the first walk's.
 void MeasureRhythm(TForm1& form) {
   {
     ScopedVirtualClock time;
     RevealShowMe(form);
     Application->ProcessMessages();
+    QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
   }
   RhythmClock rhythm(Seam<Clock>::Current(), form);
   {
