@@ -209,9 +209,8 @@ def main():
     wall = statistics.median(w for w, _ in program_runs) * 1000
     floor_wall = statistics.median(w for w, _ in floor_runs) * 1000
     pair_ratios = [a[0] / b[0] for a, b in zip(program_runs, floor_runs)]
-    row("start-up wall time, medians; ratio of the median pair", f"{wall:.2f} ms", "(reported)",
-        True,
-        f"{floor_wall:.2f} ms", f"{statistics.median(pair_ratios):.3f}")
+    row("start-up wall time, medians; ratio of the median pair", f"{wall:.2f} ms",
+        "(reported)", True, f"{floor_wall:.2f} ms", f"{statistics.median(pair_ratios):.3f}")
     differing, pixels, largest, same_window = look
     row("floor's first frame against the program's", f"{differing} px differ",
         "<= 0.1 % px, same window", differing <= pixels / 1000 and same_window)
