@@ -1,13 +1,38 @@
 // Linked into both start-up benchmark programs: ends the program as soon as its window's first
-// complete frame has been painted and the display server has it.
+// complete frame has been painted and the display server has it. Under callgrind the count of
+// instructions stops there, so that it covers process start to first frame and nothing after.
+// With VELMOR_FIRST_FRAME_SHOT=FILE the frame is instead read back from the display server into
+// FILE (PPM) and the program stays up until its window is closed, so that its first frame and
+// window can be compared with another program's.
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
 #include <QWidget>
+#include <cstdio>
 
 #include "platform/display.h"
 
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#endif
+
 namespace {
+
+void StopCountingInstructions() {
+#if __has_include(<valgrind/callgrind.h>)
+  CALLGRIND_TOGGLE_COLLECT;
+#endif
+}
+
+void SaveFrame(QWidget& window, const QString& file) {
+  const QPixmap frame = window.screen()->grabWindow(window.winId());
+  if (!frame.save(file, "PPM")) qFatal("cannot write the first frame to %s", qPrintable(file));
+  std::puts("first frame saved");  // for whoever waits to compare it
+  std::fflush(stdout);
+}
 
 class FirstFrameExit final : public QObject {
  public:
@@ -21,9 +46,15 @@ class FirstFrameExit final : public QObject {
       // Queued: the rest of this paint pass, children and flush included, runs first.
       QMetaObject::invokeMethod(
           qApp,
-          [] {
+          [window = QPointer<QWidget>(static_cast<QWidget*>(watched))] {
             SyncWithDisplay();
-            QCoreApplication::exit(0);
+            StopCountingInstructions();
+            const QString shot = qEnvironmentVariable("VELMOR_FIRST_FRAME_SHOT");
+            if (shot.isEmpty()) {
+              QCoreApplication::exit(0);
+            } else if (window) {
+              SaveFrame(*window, shot);
+            }
           },
           Qt::QueuedConnection);
     }

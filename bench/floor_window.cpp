@@ -1,33 +1,120 @@
-// The floor the program's start-up is measured against: a bare Qt Widgets window of the same
-// client size holding the same kinds of widgets, placed in code, with no logic and no layout.
+// The floor the program's start-up is measured against: the program's first frame written the
+// most direct way in Qt Widgets. The same texts, fonts, colours, positions and icon, the grid's
+// numbers painted in a plain paintEvent; no layer, no stored layout, no game logic.
 
 #include <QApplication>
 #include <QFrame>
+#include <QIcon>
 #include <QLabel>
 #include <QListWidget>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
+
+#include "bench/floor_texts.h"
+#include "rules/magic_square.h"
+
+namespace {
+
+QFont Face(int pixels, bool bold, bool underline) {
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setStyleHint(QFont::SansSerif);
+  font.setPixelSize(pixels);
+  font.setBold(bold);
+  font.setUnderline(underline);
+  return font;
+}
+
+class Square final : public QFrame {
+ public:
+  explicit Square(QWidget* parent) : QFrame(parent), numbers_(Face(11, true, false)) {
+    setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    setFocusPolicy(Qt::StrongFocus);
+  }
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    QFrame::paintEvent(event);
+    constexpr int Cell = 32;
+    constexpr int Pitch = Cell + 1;  // a cell and the line right of or below it
+    constexpr int Lines = rules::GridSize * Pitch;
+    QPainter painter(this);
+    const QRect inside = contentsRect();
+    painter.fillRect(inside, Qt::white);
+    painter.translate(inside.topLeft());
+    for (int i = 1; i <= rules::GridSize; ++i) {
+      painter.fillRect(i * Pitch - 1, 0, 1, Lines, QColor(192, 192, 192));
+      painter.fillRect(0, i * Pitch - 1, Lines, 1, QColor(192, 192, 192));
+    }
+    painter.setFont(numbers_);
+    painter.setPen(Qt::black);
+    for (int cell = 0; cell < rules::CellCount; ++cell) {
+      const QRect face(rules::CellColumn(cell) * Pitch, rules::CellRow(cell) * Pitch, Cell, Cell);
+      painter.drawText(face.adjusted(6, 6, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+                       QString::number(rules::SquareValues[cell]));
+    }
+  }
+
+ private:
+  QFont numbers_;
+};
+
+}  // namespace
 
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
+  QGuiApplication::setDesktopFileName(QString::fromUtf8(DesktopEntry));
+  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+
   QWidget window;
-  window.setWindowTitle(QStringLiteral("Floor"));
+  window.setWindowTitle(QStringLiteral("Velmor's Magic Square"));
+  window.setFont(Face(13, true, false));
   window.resize(632, 453);
-  auto place = [&window](QWidget* widget, int left, int top, int width, int height) {
-    widget->setParent(&window);
-    widget->setGeometry(left, top, width, height);
-    return widget;
-  };
-  place(new QLabel, 526, 176, 5, 16);
-  place(new QLabel, 296, 176, 5, 16);
-  place(new QFrame, 296, 16, 137, 137);
-  place(new QPushButton(QStringLiteral("Show me")), 456, 16, 129, 25)->hide();
-  auto* memo = new QPlainTextEdit(QStringLiteral("There are 86 different\ncombinations"));
-  place(memo, 16, 16, 257, 369);
-  place(new QListWidget, 296, 200, 145, 209);
-  place(new QListWidget, 464, 200, 145, 209)->hide();
-  place(new QLabel(QStringLiteral("credit line")), 0, 433, 632, 20);
+  const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
+  window.move((desktop.width() - 640) / 2, (desktop.height() - 480) / 2);
+
+  for (const int left : {526, 296}) {  // the find's number and the message, empty at the start
+    auto* label = new QLabel(&window);
+    label->setGeometry(left, 176, 5, 16);
+  }
+  auto* square = new Square(&window);
+  square->setGeometry(296, 16, 137, 137);
+  square->setAccessibleName(QStringLiteral("Magic square"));
+  auto* show = new QPushButton(QStringLiteral("Show me"), &window);
+  show->setGeometry(456, 16, 129, 25);
+  show->hide();
+
+  auto* memo = new QPlainTextEdit(&window);
+  memo->setGeometry(16, 16, 257, 369);
+  memo->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  memo->document()->setDocumentMargin(1);
+  QPalette yellow = memo->palette();
+  yellow.setColor(QPalette::Base, Qt::yellow);
+  memo->setPalette(yellow);
+  memo->setPlainText(QString::fromUtf8(InstructionsText));
+
+  for (const int left : {296, 464}) {
+    auto* list = new QListWidget(&window);
+    list->setGeometry(left, 200, 145, 209);
+    list->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
+    if (left != 296) list->hide();  // all solutions, shown by the walk
+  }
+
+  auto* credit = new QLabel(QString::fromUtf8(CreditText), &window);
+  credit->setGeometry(0, 433, 632, 20);
+  credit->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  credit->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  credit->setFont(Face(13, false, true));
+  QPalette blue = credit->palette();
+  blue.setColor(QPalette::WindowText, Qt::blue);
+  credit->setPalette(blue);
+  credit->setCursor(Qt::PointingHandCursor);
+
   window.show();
+  square->setFocus();
   return QApplication::exec();
 }

@@ -1,8 +1,13 @@
 // The walk: its CPU cost with the virtual clock (search, 86 finds, message handling and
-// repaints, no pauses), and with the real clock over the first five finds, how far each find is
-// from its ideal one-second rhythm.
+// repaints, no pauses), and with the real clock over the first ten finds, its rhythm: each find
+// is followed by the full one-second pause, so from one find on screen to the next is a second
+// plus the time to show a find. The rhythm runs in a process of its own, so that several walks
+// can run side by side.
 //
-//   walk_bench [walks]     prints: walk_cpu_median_ms=... rhythm_max_dev_ms=... rhythm_devs_ms=...
+//   walk_bench cpu [walks]   prints: walks=... walk_cpu_median_ms=... walk_cpu_min_ms=...
+//   walk_bench rhythm        prints: finds=... rhythm_worst_interval_ms=...
+//                                    rhythm_intervals_ms=... rhythm_drift_ms=... (and more)
+//   walk_bench floor         prints: floor_work_between_finds_ms=... (bare Qt widgets)
 
 #include <QApplication>
 #include <QLabel>
@@ -11,7 +16,6 @@
 #include <QTest>
 #include <array>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <string>
@@ -54,7 +58,7 @@ class RhythmClock final : public Clock {
   std::vector<double> overshoots;  // how much longer each sleep took than asked
   std::vector<std::chrono::steady_clock::time_point> wakes;
 
-  static constexpr std::size_t Finds = 5;
+  static constexpr std::size_t Finds = 10;
   std::vector<std::chrono::steady_clock::time_point> finds;
 
  private:
@@ -66,6 +70,7 @@ class RhythmClock final : public Clock {
 // number, a list entry added and selected, a 4 x 4 grid of numbers repainted), then handling the
 // pending events and pausing a second. Returns the average time from waking to the next find.
 double FloorWorkBetweenFinds() {
+  constexpr int Finds = 5;
   QWidget window;
   window.resize(632, 453);
   auto* label = new QLabel(&window);
@@ -93,7 +98,7 @@ double FloorWorkBetweenFinds() {
   QCoreApplication::processEvents();
   double work = 0;
   auto wake = std::chrono::steady_clock::now();
-  for (int find = 1; find <= static_cast<int>(RhythmClock::Finds); ++find) {
+  for (int find = 1; find <= Finds; ++find) {
     label->setText(QStringLiteral("#%1").arg(find));
     list->addItem(QStringLiteral("16, 3, 2,%1").arg(find, 2));
     list->setCurrentRow(list->count() - 1);
@@ -103,64 +108,88 @@ double FloorWorkBetweenFinds() {
     std::this_thread::sleep_for(std::chrono::milliseconds(rules::WalkPauseMs));
     wake = std::chrono::steady_clock::now();
   }
-  return work / static_cast<double>(RhythmClock::Finds - 1);
+  return work / (Finds - 1);
+}
+
+// A whole walk without its pauses, timed in CPU, the given number of times.
+void MeasureCpu(TForm1& form, int walks) {
+  ScopedVirtualClock time;
+  RevealShowMe(form);
+  Application->ProcessMessages();
+  std::vector<double> cpu;
+  for (int i = 0; i < walks; ++i) {
+    const double start = CpuMilliseconds();
+    QTest::mouseClick(form.ShowBtn, Qt::LeftButton);  // a whole walk, pauses skipped
+    cpu.push_back(CpuMilliseconds() - start);
+  }
+  std::printf("walks=%d walk_cpu_median_ms=%.2f walk_cpu_min_ms=%.2f\n", walks, Percentile(cpu, 50),
+              *std::min_element(cpu.begin(), cpu.end()));
+}
+
+// The first finds of a walk with the real clock, after a walk without pauses has drawn every
+// list entry once: the steady rhythm, not the first walk's.
+void MeasureRhythm(TForm1& form) {
+  {
+    ScopedVirtualClock time;
+    RevealShowMe(form);
+    Application->ProcessMessages();
+    QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
+  }
+  RhythmClock rhythm(Seam<Clock>::Current(), form);
+  {
+    Seam<Clock>::Override use(rhythm);
+    QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
+  }
+  // From one find on screen to the next: the pause, and the work from waking to the next find.
+  const auto ms = [](auto from, auto to) {
+    return std::chrono::duration<double, std::milli>(to - from).count();
+  };
+  std::string intervals;
+  double worst = 0;
+  double overshoot = 0;
+  double work = 0;
+  const std::size_t gaps = std::min(rhythm.finds.size(), RhythmClock::Finds) - 1;
+  for (std::size_t k = 0; k < gaps; ++k) {
+    const double interval = ms(rhythm.finds[k], rhythm.finds[k + 1]);
+    worst = std::max(worst, interval);
+    overshoot += rhythm.overshoots[k];
+    work += ms(rhythm.wakes[k], rhythm.finds[k + 1]);
+    std::array<char, 32> text{};
+    std::snprintf(text.data(), text.size(), "%s%.3f", k == 0 ? "" : ",", interval);
+    intervals += text.data();
+  }
+  const double drift =
+      ms(rhythm.finds[0], rhythm.finds[gaps]) - static_cast<double>(gaps) * rules::WalkPauseMs;
+  std::printf(
+      "finds=%zu rhythm_worst_interval_ms=%.3f rhythm_intervals_ms=%s rhythm_drift_ms=%.3f "
+      "sleep_overshoot_ms=%.3f work_between_finds_ms=%.3f\n",
+      gaps + 1, worst, intervals.c_str(), drift, overshoot / static_cast<double>(gaps),
+      work / static_cast<double>(gaps));
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const int walks = argc > 1 ? std::stoi(argv[1]) : 30;
+  const std::string mode = argc > 1 ? argv[1] : "";
+  if (mode != "cpu" && mode != "rhythm" && mode != "floor") {
+    std::fprintf(stderr, "usage: walk_bench cpu [walks] | rhythm | floor\n");
+    return 2;
+  }
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   int qtArgc = 1;
   TApplication application(qtArgc, argv);
+  if (mode == "floor") {
+    std::printf("floor_work_between_finds_ms=%.3f\n", FloorWorkBetweenFinds());
+    return 0;
+  }
   Application->Initialize();
-  Clock& real = Seam<Clock>::Current();
   TForm1 form;
   form.show();
   Application->ProcessMessages();
-  std::vector<double> cpu;
-  {
-    ScopedVirtualClock time;
-    RevealShowMe(form);
-    Application->ProcessMessages();
-    for (int i = 0; i < walks; ++i) {
-      const double start = CpuMilliseconds();
-      QTest::mouseClick(form.ShowBtn, Qt::LeftButton);  // a whole walk, pauses skipped
-      cpu.push_back(CpuMilliseconds() - start);
-    }
+  if (mode == "cpu") {
+    MeasureCpu(form, argc > 2 ? std::stoi(argv[2]) : 30);
+  } else {
+    MeasureRhythm(form);
   }
-
-  RhythmClock rhythm(real, form);
-  {
-    Seam<Clock>::Override use(rhythm);
-    QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
-  }
-  std::string deviations;
-  double worst = 0;
-  for (std::size_t k = 0; k < rhythm.finds.size() && k < RhythmClock::Finds; ++k) {
-    const double ideal = 1000.0 * static_cast<double>(k);
-    const double actual =
-        std::chrono::duration<double, std::milli>(rhythm.finds[k] - rhythm.finds[0]).count();
-    const double deviation = actual - ideal;
-    worst = std::max(worst, std::abs(deviation));
-    std::array<char, 32> text{};
-    std::snprintf(text.data(), text.size(), "%s%.3f", k == 0 ? "" : ",", deviation);
-    deviations += text.data();
-  }
-  // Between finds: the sleep's own overshoot, and the work from waking to the next find.
-  double overshoot = 0;
-  double work = 0;
-  for (std::size_t k = 0; k + 1 < RhythmClock::Finds; ++k) {
-    overshoot += rhythm.overshoots[k];
-    work +=
-        std::chrono::duration<double, std::milli>(rhythm.finds[k + 1] - rhythm.wakes[k]).count();
-  }
-  const double gaps = RhythmClock::Finds - 1;
-  std::printf(
-      "walks=%d walk_cpu_median_ms=%.2f walk_cpu_min_ms=%.2f rhythm_max_dev_ms=%.3f "
-      "rhythm_devs_ms=%s sleep_overshoot_ms=%.3f work_between_finds_ms=%.3f "
-      "floor_work_between_finds_ms=%.3f\n",
-      walks, Percentile(cpu, 50), *std::min_element(cpu.begin(), cpu.end()), worst,
-      deviations.c_str(), overshoot / gaps, work / gaps, FloorWorkBetweenFinds());
   return 0;
 }

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QPixmap>
 #include <QWheelEvent>
 #include <cctype>
@@ -76,9 +77,11 @@ TApplication::~TApplication() {
 }
 
 void TApplication::Initialize() {
-  // Named as a resource, without a file extension: say what it is rather than have every
-  // image plug-in asked.
-  const QImage icon(QStringLiteral(":/MAINICON"), "PNG");
+  // Read as the PNG it is, by Qt's built-in reader alone: guessing, or even a format named
+  // without turning guessing off, loads every image plug-in first to ask it.
+  QImageReader reader(QStringLiteral(":/MAINICON"), "PNG");
+  reader.setAutoDetectImageFormat(false);
+  const QImage icon = reader.read();
   if (!icon.isNull()) QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon)));
 }
 
