@@ -1,5 +1,6 @@
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
@@ -9,6 +10,7 @@
 #include "platform/application.h"
 #include "platform/control.h"
 #include "platform/layout_names.h"
+#include "platform/readable_colours.h"
 
 namespace {
 
@@ -85,9 +87,7 @@ bool TForm::SetProperty(std::string_view name, const LayoutValue& value) {
   } else if (name == "Caption") {
     SetCaption(value.AsText());
   } else if (name == "Color") {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorValue(name, value).Resolve(palette));
-    setPalette(palette);
+    color_ = ColorValue(name, value);  // applied once the window's properties are loaded
   } else if (name == "Position") {
     position_ = NamedValue<TPosition>(
         name, value, {{"poDesigned", poDesigned}, {"poDesktopCenter", poDesktopCenter}});
@@ -114,9 +114,19 @@ void TForm::PropertiesLoaded() {
   // Before any control exists, so that each is created with the window's font and colours
   // instead of having them handed down afterwards.
   setFont(font_.ToQFont());
+  ApplyOwnColours();
+}
+
+void TForm::ApplyOwnColours() {
   QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, font_.Color.Resolve(palette));
+  SetReadableColours(palette, QApplication::palette(this), font_.Color, QPalette::WindowText,
+                     color_, QPalette::Window);
   setPalette(palette);
+}
+
+void TForm::FollowDesktopPalette() {
+  ApplyOwnColours();
+  for (TControl* control : controls_) control->ApplyColours();
 }
 
 void TForm::Loaded() {
@@ -166,7 +176,10 @@ void TForm::ArrangeClientArea() {
 
 bool TForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) ActivateOnce();
-  return QWidget::event(event);
+  const bool handled = QWidget::event(event);
+  // The desktop's palette changed while the program runs: the colours are worked out anew.
+  if (event->type() == QEvent::ApplicationPaletteChange) FollowDesktopPalette();
+  return handled;
 }
 
 void TForm::showEvent(QShowEvent* event) {
