@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
+#include <set>
 
 #include "platform/application.h"
 #include "platform/control.h"
@@ -118,7 +119,7 @@ void TForm::PropertiesLoaded() {
 }
 
 void TForm::ApplyOwnColours() {
-  QPalette palette = this->palette();
+  QPalette palette;  // the rest is inherited from the desktop's
   SetReadableColours(palette, QApplication::palette(this), font_.Color, QPalette::WindowText,
                      color_, QPalette::Window);
   setPalette(palette);
@@ -126,6 +127,15 @@ void TForm::ApplyOwnColours() {
 
 void TForm::FollowDesktopPalette() {
   ApplyOwnColours();
+  // What the window is made of besides its controls (scroll areas, viewports, scroll bars)
+  // takes its colours from them, whatever a desktop tool handed it.
+  std::set<const QWidget*> controls;
+  for (const TControl* control : controls_) controls.insert(&control->Widget());
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    if (!controls.contains(widget) && widget->testAttribute(Qt::WA_SetPalette)) {
+      widget->setPalette(QPalette());
+    }
+  }
   for (TControl* control : controls_) control->ApplyColours();
 }
 
@@ -179,6 +189,11 @@ bool TForm::event(QEvent* event) {
   const bool handled = QWidget::event(event);
   // The desktop's palette changed while the program runs: the colours are worked out anew.
   if (event->type() == QEvent::ApplicationPaletteChange) FollowDesktopPalette();
+  // A desktop tool may go on to hand every widget its palette after telling it of a theme
+  // change: the colours are worked out again once it is done.
+  if (event->type() == QEvent::ThemeChange) {
+    QMetaObject::invokeMethod(this, &TForm::FollowDesktopPalette, Qt::QueuedConnection);
+  }
   return handled;
 }
 

@@ -71,7 +71,17 @@ Reading ReadText(const QImage& image, const QRect& area) {
   return reading;
 }
 
-enum class DarkFrom { Never, BeforeTheWindowOpens, DuringAWalk };
+enum class DarkFrom { Never, BeforeTheWindowOpens, DuringAWalk, ADesktopToolDuringAWalk };
+
+// What a desktop tool (qt6ct 0.7) does after setting the application's palette: it tells every
+// widget of a theme change and hands each the palette as its own.
+void HandEveryWidget(const QPalette& palette) {
+  for (QWidget* widget : QApplication::allWidgets()) {
+    QEvent change(QEvent::ThemeChange);
+    QCoreApplication::sendEvent(widget, &change);
+    widget->setPalette(palette);
+  }
+}
 
 // A window with twenty solutions found and "Show me" showing, under the default palette or a
 // dark one.
@@ -160,33 +170,42 @@ class PaletteTest : public WalkTest, public ::testing::WithParamInterface<DarkFr
 };
 
 TEST_P(PaletteTest, EveryTextIsReadableOnWhatItIsDrawnOn) {
-  // Two finds into a walk: both labels, both lists and picked cells show.
-  DuringPause(1, [this] {
-    if (GetParam() == DarkFrom::DuringAWalk) palette.emplace(DarkPalette());
+  const bool changesDuringTheWalk =
+      GetParam() == DarkFrom::DuringAWalk || GetParam() == DarkFrom::ADesktopToolDuringAWalk;
+  DuringPause(1, [&] {
+    if (changesDuringTheWalk) palette.emplace(DarkPalette());
   });
-  DuringPause(2, [this] {
+  DuringPause(2, [this] {  // the window has heard of the new palette by now
+    if (GetParam() == DarkFrom::ADesktopToolDuringAWalk) HandEveryWidget(DarkPalette());
+  });
+  // Three finds into the walk: both labels, both lists and picked cells show.
+  DuringPause(3, [this] {
     ExpectReadable();
     PostShowBtnClick();
   });
   ClickShowBtn();
-  EXPECT_EQ(script.sleeps, 2);
+  EXPECT_EQ(script.sleeps, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(, PaletteTest,
                          ::testing::Values(DarkFrom::Never, DarkFrom::BeforeTheWindowOpens,
-                                           DarkFrom::DuringAWalk),
+                                           DarkFrom::DuringAWalk,
+                                           DarkFrom::ADesktopToolDuringAWalk),
                          [](const auto& info) {
                            switch (info.param) {
                              case DarkFrom::BeforeTheWindowOpens:
                                return "DarkBeforeTheWindowOpens";
                              case DarkFrom::DuringAWalk:
                                return "DarkFromTheMiddleOfAWalk";
+                             case DarkFrom::ADesktopToolDuringAWalk:
+                               return "DarkFromADesktopToolThatHandsEveryWidgetItsPalette";
                              case DarkFrom::Never:
                                break;
                            }
                            return "DefaultPalette";
                          });
 
+// Back from a dark palette a desktop tool handed every widget, to the default one set plainly.
 TEST_F(FormTest, BackToTheDefaultPaletteEveryPixelIsAsBefore) {
   ClickCells({0, 1, 14, 15, 4});
   form->ShowBtn->SetVisible(true);
@@ -194,6 +213,8 @@ TEST_F(FormTest, BackToTheDefaultPaletteEveryPixelIsAsBefore) {
   const QPoint face(5, 400);  // below the memo
   {
     const ScopedApplicationPalette dark(DarkPalette());
+    Application->ProcessMessages();
+    HandEveryWidget(DarkPalette());
     Application->ProcessMessages();
     EXPECT_EQ(form->grab().toImage().pixelColor(face), DarkPalette().color(QPalette::Window));
   }
