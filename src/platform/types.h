@@ -47,7 +47,7 @@ class TColor {
   static constexpr TColor Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return {false, QPalette::NoRole, red, green, blue};
   }
-  // A desktop role, and the value the original platform gives it as standard.
+  // A desktop role, and its standard value: the one the layout's colours were designed against.
   static constexpr TColor System(QPalette::ColorRole role, std::uint8_t red, std::uint8_t green,
                                  std::uint8_t blue) {
     return {true, role, red, green, blue};
