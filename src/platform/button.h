@@ -18,6 +18,8 @@ class TButton : public QPushButton, public TControl {
 
   bool SetProperty(std::string_view name, const LayoutValue& value) override;
   EventSlot Event(std::string_view name) override;
+  // The style draws buttons in the desktop's own button colours: none of its own.
+  void ApplyColours() override { setPalette(QPalette()); }
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;

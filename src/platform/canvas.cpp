@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <cassert>
+#include "platform/readable_colours.h"
 #include "platform/text_pixmaps.h"
 
 void TCanvas::Begin(QPainter& painter, const QPalette& palette) {
@@ -24,8 +25,10 @@ void TCanvas::TextOut(int x, int y, const std::string& text) {
   const QFont& font = CurrentFont();
   const QString qtext = QString::fromStdString(text);
   const QSize size(Advance(qtext), fontHeight_);
+  const TextColours colours = ReadableColours(Font.Color, Font.Color.Resolve(palette_), Brush.Color,
+                                              Brush.Color.Resolve(palette_));
   pixmaps_.Draw(*painter_, QPoint(x, y), qtext, font,
-                {Font.Color.Resolve(palette_), Brush.Color.Resolve(palette_), size, 0, false});
+                {colours.ink, colours.background, size, 0, false});
 }
 
 const QFont& TCanvas::CurrentFont() {

@@ -1,17 +1,33 @@
 #include "platform/control.h"
 
+#include <QApplication>
+
+#include "platform/form.h"
 #include "platform/layout/layout_names.h"
+#include "platform/readable_colours.h"
 
 void TControl::SetFont(const TFont& font) {
+  font_ = font;
+  ownFont_ = true;
   widget_.setFont(font.ToQFont());
-  QPalette palette = widget_.palette();
-  palette.setColor(widget_.foregroundRole(), font.Color.Resolve(palette));
-  widget_.setPalette(palette);
+  ApplyColours();
 }
 
 void TControl::SetColor(TColor color) {
-  QPalette palette = widget_.palette();
-  palette.setColor(widget_.backgroundRole(), color.Resolve(palette));
+  color_ = color;
+  ApplyColours();
+}
+
+void TControl::ApplyColours() {
+  // Both roles are set even where they just follow the desktop: handed down from the window,
+  // either could be a standard value chosen for the window's own pair, not this one. Nothing
+  // else is: every other role is inherited, and follows the desktop.
+  const auto* form = dynamic_cast<const TForm*>(widget_.window());
+  const TColor background = color_.value_or(form != nullptr ? form->Color() : clBtnFace);
+  const TColor ink = ownFont_ ? font_.Color : form != nullptr ? form->FontColor() : clWindowText;
+  QPalette palette;
+  SetReadableColours(palette, QApplication::palette(&widget_), ink, widget_.foregroundRole(),
+                     background, widget_.backgroundRole());
   widget_.setPalette(palette);
 }
 
@@ -33,7 +49,7 @@ bool TControl::SetProperty(std::string_view name, const LayoutValue& value) {
   } else if (name == "Cursor") {
     SetCursor(CursorValue(name, value));
   } else if (name == "Color") {
-    SetColor(ColorValue(name, value));
+    color_ = ColorValue(name, value);  // applied once loaded
   } else if (name == "Align") {
     align_ = NamedValue<TAlign>(name, value, {{"alNone", alNone}, {"alBottom", alBottom}});
   } else if (name == "AccessibleName") {
@@ -51,7 +67,8 @@ bool TControl::SetProperty(std::string_view name, const LayoutValue& value) {
 }
 
 void TControl::Loaded() {
-  if (ownFont_) SetFont(font_);
+  if (ownFont_) widget_.setFont(font_.ToQFont());
+  ApplyColours();
   // A control left out of the tab cycle can still take the focus with the mouse.
   if (!tabStop_ && widget_.focusPolicy() != Qt::NoFocus) widget_.setFocusPolicy(Qt::ClickFocus);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QWidget>
+#include <optional>
 #include <string_view>
 
 #include "platform/font.h"
@@ -11,7 +12,9 @@
 // their Qt widget first and from this second; the widget's parent owns them.
 class TControl {
  public:
-  explicit TControl(QWidget* widget) : widget_(*widget) {}
+  // Without a colour of its own (nullopt), a control shows its window's.
+  explicit TControl(QWidget* widget, std::optional<TColor> color = std::nullopt)
+      : widget_(*widget), color_(color) {}
   virtual ~TControl() = default;
   TControl(const TControl&) = delete;
   TControl& operator=(const TControl&) = delete;
@@ -30,6 +33,9 @@ class TControl {
   void SetFont(const TFont& font);
   // The control's background colour.
   void SetColor(TColor color);
+  // Takes the text and background colours from the desktop's palette as it is now, keeping
+  // the text readable on its background.
+  virtual void ApplyColours();
   void SetCursor(TCursor cursor) { widget_.setCursor(ToQtCursor(cursor)); }
 
   int TabOrder() const { return tabOrder_; }
@@ -46,6 +52,7 @@ class TControl {
 
  private:
   QWidget& widget_;
+  std::optional<TColor> color_;
   TFont font_;
   bool ownFont_ = false;
   int tabOrder_ = -1;

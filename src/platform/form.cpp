@@ -1,14 +1,17 @@
 #include "platform/form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
 #include <algorithm>
+#include <set>
 
 #include "platform/application.h"
 #include "platform/control.h"
 #include "platform/layout/layout_names.h"
+#include "platform/readable_colours.h"
 
 namespace {
 
@@ -85,9 +88,7 @@ bool TForm::SetProperty(std::string_view name, const LayoutValue& value) {
   } else if (name == "Caption") {
     SetCaption(value.AsText());
   } else if (name == "Color") {
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ColorValue(name, value).Resolve(palette));
-    setPalette(palette);
+    color_ = ColorValue(name, value);  // applied once the window's properties are loaded
   } else if (name == "Position") {
     position_ = NamedValue<TPosition>(
         name, value, {{"poDesigned", poDesigned}, {"poDesktopCenter", poDesktopCenter}});
@@ -114,9 +115,28 @@ void TForm::PropertiesLoaded() {
   // Before any control exists, so that each is created with the window's font and colours
   // instead of having them handed down afterwards.
   setFont(font_.ToQFont());
-  QPalette palette = this->palette();
-  palette.setColor(QPalette::WindowText, font_.Color.Resolve(palette));
+  ApplyOwnColours();
+}
+
+void TForm::ApplyOwnColours() {
+  QPalette palette;  // the rest is inherited from the desktop's
+  SetReadableColours(palette, QApplication::palette(this), font_.Color, QPalette::WindowText,
+                     color_, QPalette::Window);
   setPalette(palette);
+}
+
+void TForm::FollowDesktopPalette() {
+  ApplyOwnColours();
+  // What the window is made of besides its controls (scroll areas, viewports, scroll bars)
+  // takes its colours from them, whatever a desktop tool handed it.
+  std::set<const QWidget*> controls;
+  for (const TControl* control : controls_) controls.insert(&control->Widget());
+  for (QWidget* widget : findChildren<QWidget*>()) {
+    if (!controls.contains(widget) && widget->testAttribute(Qt::WA_SetPalette)) {
+      widget->setPalette(QPalette());
+    }
+  }
+  for (TControl* control : controls_) control->ApplyColours();
 }
 
 void TForm::Loaded() {
@@ -166,7 +186,15 @@ void TForm::ArrangeClientArea() {
 
 bool TForm::event(QEvent* event) {
   if (event->type() == QEvent::WindowActivate) ActivateOnce();
-  return QWidget::event(event);
+  const bool handled = QWidget::event(event);
+  // The desktop's palette changed while the program runs: the colours are worked out anew.
+  if (event->type() == QEvent::ApplicationPaletteChange) FollowDesktopPalette();
+  // A desktop tool may go on to hand every widget its palette after telling it of a theme
+  // change: the colours are worked out again once it is done.
+  if (event->type() == QEvent::ThemeChange) {
+    QMetaObject::invokeMethod(this, &TForm::FollowDesktopPalette, Qt::QueuedConnection);
+  }
+  return handled;
 }
 
 void TForm::showEvent(QShowEvent* event) {

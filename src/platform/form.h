@@ -41,6 +41,10 @@ class TForm : public QWidget {
   // The parent of the window's controls.
   QWidget* ClientArea() const { return client_; }
 
+  // The window's background and text colours, which its controls take unless they have their own.
+  TColor Color() const { return color_; }
+  TColor FontColor() const { return font_.Color; }
+
   // For the layout reader: the window's own properties and events, its controls in the order
   // created, and the end of loading.
   bool SetProperty(std::string_view name, const LayoutValue& value);
@@ -59,6 +63,8 @@ class TForm : public QWidget {
   void closeEvent(QCloseEvent* event) override;
 
  private:
+  void ApplyOwnColours();
+  void FollowDesktopPalette();
   void ActivateOnce();
   void FitAndPlace();
   void DockBottom(TControl& control);
@@ -68,6 +74,7 @@ class TForm : public QWidget {
   int tag_ = 0;
   TPosition position_ = poDesigned;
   QRect designBounds_{0, 0, 0, 0};  // where and how large, frame included, as designed
+  TColor color_ = clBtnFace;
   TFont font_;
   bool placed_ = false;
   bool shownBefore_ = false;

@@ -70,7 +70,7 @@ int TListBoxStrings::IndexOf(std::string_view text) const {
   return -1;
 }
 
-TListBox::TListBox(QWidget* parent) : QListWidget(parent), TControl(this) {
+TListBox::TListBox(QWidget* parent) : QListWidget(parent), TControl(this, clWindow) {
   setBackgroundRole(QPalette::Base);  // Color is the colour behind the text
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setSelectionMode(QAbstractItemView::SingleSelection);

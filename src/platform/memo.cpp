@@ -4,7 +4,7 @@
 
 #include "platform/layout/layout_names.h"
 
-TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this) {
+TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this, clWindow) {
   setBackgroundRole(QPalette::Base);  // Color is the colour behind the text
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setLineWrapMode(QPlainTextEdit::WidgetWidth);

@@ -7,6 +7,8 @@
 TStaticText::TStaticText(QWidget* parent) : QLabel(parent), TControl(this) {
   setTextFormat(Qt::PlainText);
   setFocusPolicy(Qt::NoFocus);
+  // It paints its own face, so that its text is read against that and not whatever is below.
+  setAutoFillBackground(true);
 }
 
 bool TStaticText::SetProperty(std::string_view name, const LayoutValue& value) {

@@ -47,11 +47,20 @@ class TColor {
   static constexpr TColor Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return {false, QPalette::NoRole, red, green, blue};
   }
-  static constexpr TColor System(QPalette::ColorRole role) { return {true, role, 0, 0, 0}; }
+  // A desktop role, and its standard value: the one the layout's colours were designed against.
+  static constexpr TColor System(QPalette::ColorRole role, std::uint8_t red, std::uint8_t green,
+                                 std::uint8_t blue) {
+    return {true, role, red, green, blue};
+  }
 
   QColor Resolve(const QPalette& palette) const {
-    return system_ ? palette.color(role_) : QColor(red_, green_, blue_);
+    return Resolve(palette, palette.currentColorGroup());
   }
+  QColor Resolve(const QPalette& palette, QPalette::ColorGroup group) const {
+    return system_ ? palette.color(group, role_) : Standard();
+  }
+  // A fixed colour's own value; a system colour's standard one, whatever the desktop's.
+  QColor Standard() const { return {red_, green_, blue_}; }
   bool IsSystem() const { return system_; }
   QPalette::ColorRole Role() const { return role_; }
   constexpr bool operator==(const TColor&) const = default;
@@ -75,9 +84,9 @@ inline constexpr TColor clLime = TColor::Rgb(0, 255, 0);
 inline constexpr TColor clBlue = TColor::Rgb(0, 0, 255);
 inline constexpr TColor clYellow = TColor::Rgb(255, 255, 0);
 inline constexpr TColor clSilver = TColor::Rgb(192, 192, 192);
-inline constexpr TColor clBtnFace = TColor::System(QPalette::Window);
-inline constexpr TColor clWindow = TColor::System(QPalette::Base);
-inline constexpr TColor clWindowText = TColor::System(QPalette::WindowText);
+inline constexpr TColor clBtnFace = TColor::System(QPalette::Window, 240, 240, 240);
+inline constexpr TColor clWindow = TColor::System(QPalette::Base, 255, 255, 255);
+inline constexpr TColor clWindowText = TColor::System(QPalette::WindowText, 0, 0, 0);
 
 inline Qt::CursorShape ToQtCursor(TCursor cursor) {
   switch (cursor) {

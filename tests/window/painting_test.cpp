@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QPainter>
+#include <optional>
 
+#include "support/dark_palette.h"
 #include "support/form_fixture.h"
 
 namespace {
@@ -21,32 +23,25 @@ class PaintingTest : public FormTest {
     return Client().copy(rect.Left, rect.Top, rect.Width(), rect.Height());
   }
 
-  // What a cell should look like: filled, and its number drawn with its top-left corner at
-  // (6, 6) in the platform's 8-point sans made bold.
-  QImage ExpectedCell(const std::string& text, QColor ink, QColor fill) const {
-    QImage image(32, 32, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(form->Grid1->devicePixelRatioF());
-    image.fill(fill);
+  // What a cell should look like, drawn here with fixed colours and no help from the program:
+  // filled, and its number drawn with its top-left corner at (6, 6) in the platform's 8-point
+  // sans made bold.
+  static QImage ExpectedCell(const std::string& text, QColor ink, QColor face) {
+    QImage image(32, 32, QImage::Format_RGB32);
+    image.fill(face);
     QPainter painter(&image);
-    TCanvas canvas;
-    canvas.Font.Color = TColor::Rgb(ink.red(), ink.green(), ink.blue());
-    canvas.Font.Style = fsBold;
-    canvas.Brush.Color = TColor::Rgb(fill.red(), fill.green(), fill.blue());
-    canvas.Begin(painter, form->Grid1->palette());
-    canvas.TextOut(6, 6, text);
-    canvas.End();
+    TFont font;
+    font.Style = fsBold;
+    painter.setFont(font.ToQFont());
+    painter.setPen(ink);
+    painter.drawText(QRect(6, 6, 26, 26), Qt::AlignLeft | Qt::AlignTop,
+                     QString::fromStdString(text));
     return image;
   }
 };
 
-TEST_F(PaintingTest, CellsAreBlackOnWhiteAndPickedOnesRedOnLime) {
+TEST_F(PaintingTest, CellsAreBlackOnWhiteAndPickedOnesRedOnLimeWhateverThePalette) {
   ClickCells({0, 1});
-  EXPECT_EQ(CellImage(0, 0).convertToFormat(QImage::Format_RGB32),
-            ExpectedCell("16", Red, Lime).convertToFormat(QImage::Format_RGB32));
-  EXPECT_EQ(CellImage(1, 0).convertToFormat(QImage::Format_RGB32),
-            ExpectedCell("3", Red, Lime).convertToFormat(QImage::Format_RGB32));
-  EXPECT_EQ(CellImage(2, 1).convertToFormat(QImage::Format_RGB32),
-            ExpectedCell("11", Black, White).convertToFormat(QImage::Format_RGB32));
 
   // The number's ink starts at the text's top-left corner, 6 pixels in, not at a baseline.
   const QImage cell = CellImage(3, 3);
@@ -65,6 +60,17 @@ TEST_F(PaintingTest, CellsAreBlackOnWhiteAndPickedOnesRedOnLime) {
   EXPECT_GE(top, 6);
   EXPECT_LE(top, 10);
   EXPECT_EQ(cell.pixelColor(5, 5), White);
+
+  for (const bool dark : {false, true}) {
+    SCOPED_TRACE(dark ? "dark palette" : "default palette");
+    std::optional<ScopedApplicationPalette> palette;
+    if (dark) palette.emplace(DarkPalette());
+    Application->ProcessMessages();
+    EXPECT_EQ(CellImage(0, 0).convertToFormat(QImage::Format_RGB32), ExpectedCell("16", Red, Lime));
+    EXPECT_EQ(CellImage(1, 0).convertToFormat(QImage::Format_RGB32), ExpectedCell("3", Red, Lime));
+    EXPECT_EQ(CellImage(2, 1).convertToFormat(QImage::Format_RGB32),
+              ExpectedCell("11", Black, White));
+  }
 }
 
 TEST_F(PaintingTest, SilverLinesRightOfAndBelowEveryCellAndTheBackgroundBeyond) {

@@ -17,7 +17,7 @@ constexpr TColor LineColor = clSilver;
 
 }  // namespace
 
-TStringGrid::TStringGrid(QWidget* parent) : QFrame(parent), TControl(this) {
+TStringGrid::TStringGrid(QWidget* parent) : QFrame(parent), TControl(this, clWindow) {
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   setFocusPolicy(Qt::StrongFocus);
   setBackgroundRole(QPalette::Base);
