@@ -6,7 +6,6 @@
 #include <QPainter>
 
 #include "platform/display.h"
-#include "platform/layout/layout_names.h"
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent), TControl(this) {
   setTextFormat(Qt::PlainText);
@@ -47,11 +46,6 @@ void TLabel::Update() {
 bool TLabel::SetProperty(std::string_view name, const LayoutValue& value) {
   if (name == "Caption") {
     SetCaption(value.AsText());
-  } else if (name == "AutoSize") {
-    autoSize_ = value.AsBool();
-    AdjustBounds();
-  } else if (name == "Transparent") {
-    setAutoFillBackground(!value.AsBool());
   } else {
     return TControl::SetProperty(name, value);
   }
@@ -69,7 +63,6 @@ void TLabel::changeEvent(QEvent* event) {
 }
 
 void TLabel::AdjustBounds() {
-  if (!autoSize_) return;
   const QFontMetrics metrics(font());
   // An empty label keeps the size of a blank, so it never collapses to nothing.
   resize(metrics.horizontalAdvance(text().isEmpty() ? QStringLiteral(" ") : text()),

@@ -25,6 +25,4 @@ class TLabel : public QLabel, public TControl {
 
  private:
   void AdjustBounds();
-
-  bool autoSize_ = true;
 };

@@ -2,8 +2,6 @@
 
 #include <QStringList>
 
-#include "platform/layout/layout_names.h"
-
 TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this, clWindow) {
   setBackgroundRole(QPalette::Base);  // Color is the colour behind the text
   setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
@@ -17,10 +15,6 @@ TMemo::TMemo(QWidget* parent) : QPlainTextEdit(parent), TControl(this, clWindow)
 bool TMemo::SetProperty(std::string_view name, const LayoutValue& value) {
   if (name == "Lines.Strings") {
     SetLines(value.AsTexts());
-  } else if (name == "WordWrap") {
-    setLineWrapMode(value.AsBool() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-  } else if (name == "ScrollBars") {
-    NamedValue<int>(name, value, {{"ssNone", 0}});  // a memo here never scrolls by bars
   } else {
     return TControl::SetProperty(name, value);
   }

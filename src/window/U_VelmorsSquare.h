@@ -10,7 +10,7 @@
 #include "platform/memo.h"
 #include "platform/static_text.h"
 #include "platform/grid/string_grid.h"
-#include "rules/indexed_array.h"
+#include "platform/indexed_array.h"
 
 // The game's one window: the square in a grid, the user's picks and their judgement.
 class TForm1 : public TForm {
@@ -49,8 +49,8 @@ class TForm1 : public TForm {
   std::string CellText(int index) const;
 
   // The set being picked: texts and values of up to four cells, numbered from 1.
-  rules::IndexedArray<std::string, 1, 4> PickText;
-  rules::IndexedArray<int, 1, 4> PickValue;
+  IndexedArray<std::string, 1, 4> PickText;
+  IndexedArray<int, 1, 4> PickValue;
   int PickCount = 0;
 };
 

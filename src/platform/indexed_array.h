@@ -4,10 +4,8 @@
 #include <cassert>
 #include <cstddef>
 
-namespace rules {
-
-// A fixed array indexed from First to Last inclusive, so code can keep the game's own
-// 1-based numbering of the picks without off-by-one translation at every use.
+// A fixed array indexed from First to Last inclusive, as arrays declared with bounds of their
+// own are: code keeps its own numbering (the picks from 1) without translating at every use.
 template <typename T, int First, int Last>
 class IndexedArray {
   static_assert(First <= Last);
@@ -35,5 +33,3 @@ class IndexedArray {
  private:
   std::array<T, Size> items_{};
 };
-
-}  // namespace rules
