@@ -6,6 +6,8 @@
 #include "platform/control.h"
 
 class TButton : public QPushButton, public TControl {
+  Q_OBJECT
+
  public:
   explicit TButton(QWidget* parent = nullptr);
 

@@ -22,7 +22,7 @@ void TControl::ApplyColours() {
   // Both roles are set even where they just follow the desktop: handed down from the window,
   // either could be a standard value chosen for the window's own pair, not this one. Nothing
   // else is: every other role is inherited, and follows the desktop.
-  const auto* form = dynamic_cast<const TForm*>(widget_.window());
+  const auto* form = qobject_cast<const TForm*>(widget_.window());
   const TColor background = color_.value_or(form != nullptr ? form->Color() : clBtnFace);
   const TColor ink = ownFont_ ? font_.Color : form != nullptr ? form->FontColor() : clWindowText;
   QPalette palette;

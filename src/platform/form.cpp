@@ -20,6 +20,8 @@ constexpr int DesignPixelsPerInch = 96;  // layouts are in pixels at this resolu
 // Keeps the scrolled area as large as the visible controls in it reach, so that scroll bars
 // appear exactly when the window is smaller than that.
 class ScrollRange final : public QObject {
+  Q_OBJECT
+
  public:
   explicit ScrollRange(QWidget& area) : QObject(&area), area_(area) {
     area.installEventFilter(this);
@@ -257,3 +259,5 @@ void TForm::closeEvent(QCloseEvent* event) {
   event->accept();
   if (Application != nullptr && Application->MainForm() == this) Application->Terminate();
 }
+
+#include "form.moc"

@@ -25,6 +25,8 @@ QPoint DesktopCentre(QSize desktop, QSize outer);
 // controls scroll when the window is smaller than they need; controls docked at the bottom
 // stay along the bottom edge at the full client width.
 class TForm : public QWidget {
+  Q_OBJECT
+
  public:
   explicit TForm(QWidget* parent = nullptr);
 

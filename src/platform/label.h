@@ -8,6 +8,8 @@
 // A one-line text label. It sizes itself to its text and is opaque, so a long text covers
 // whatever lies under it.
 class TLabel : public QLabel, public TControl {
+  Q_OBJECT
+
  public:
   explicit TLabel(QWidget* parent = nullptr);
 

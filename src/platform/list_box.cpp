@@ -13,6 +13,8 @@ namespace {
 // Draws every row at the list box's fixed item height: its text on the base colour, or on the
 // highlight when selected.
 class RowDelegate final : public QStyledItemDelegate {
+  Q_OBJECT
+
  public:
   RowDelegate(const TListBox& list, QObject* parent) : QStyledItemDelegate(parent), list_(list) {}
 
@@ -103,3 +105,5 @@ void TListBox::SetItemHeight(int height) {
   itemHeight_ = height;
   doItemsLayout();
 }
+
+#include "list_box.moc"

@@ -26,6 +26,8 @@ class TListBoxStrings {
 };
 
 class TListBox : public QListWidget, public TControl {
+  Q_OBJECT
+
  public:
   explicit TListBox(QWidget* parent = nullptr);
 

@@ -8,6 +8,8 @@
 
 // An editable, word-wrapping text box without scroll bars. Tab moves the focus on.
 class TMemo : public QPlainTextEdit, public TControl {
+  Q_OBJECT
+
  public:
   explicit TMemo(QWidget* parent = nullptr);
 

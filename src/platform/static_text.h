@@ -9,6 +9,8 @@
 // A bordered line of text that is a mouse target: OnClick is raised when the left button,
 // pressed over it, is released over it; a double click raises it once.
 class TStaticText : public QLabel, public TControl {
+  Q_OBJECT
+
  public:
   explicit TStaticText(QWidget* parent = nullptr);
 

@@ -14,6 +14,8 @@
 
 // The game's one window: the square in a grid, the user's picks and their judgement.
 class TForm1 : public TForm {
+  Q_OBJECT
+
  public:
   // Builds the window from its stored layout, TFORM1.
   TForm1();

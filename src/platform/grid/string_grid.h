@@ -16,6 +16,8 @@
 // painted by OnDrawCell: the grid does no drawing of its own beyond 1-pixel lines to the right of
 // and below every cell and its background beyond them.
 class TStringGrid : public QFrame, public TControl {
+  Q_OBJECT
+
  public:
   explicit TStringGrid(QWidget* parent = nullptr);
 

@@ -181,9 +181,9 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
   std::vector<bool> announced_;
 };
 
-QAccessibleInterface* GridFactory(const QString& /*className*/, QObject* object) {
-  auto* grid = dynamic_cast<TStringGrid*>(object);
-  return grid != nullptr ? new GridAccessible(*grid) : nullptr;
+QAccessibleInterface* GridFactory(const QString& className, QObject* object) {
+  if (className != QLatin1String(TStringGrid::staticMetaObject.className())) return nullptr;
+  return new GridAccessible(*qobject_cast<TStringGrid*>(object));
 }
 
 int CellIndex(const TStringGrid& grid, int col, int row) { return row * grid.ColCount() + col; }

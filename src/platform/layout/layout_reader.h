@@ -32,7 +32,7 @@ class Publish {
   template <typename Control>
   Publish& Field(const std::string& name, Control* Form::*member) {
     published_.fields[name] = [member](TForm& form, TControl& control) {
-      auto* typed = dynamic_cast<Control*>(&control);
+      auto* typed = qobject_cast<Control*>(&control.Widget());
       if (typed == nullptr) return false;
       static_cast<Form&>(form).*member = typed;
       return true;
