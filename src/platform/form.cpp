@@ -194,7 +194,7 @@ bool TForm::event(QEvent* event) {
   // A desktop tool may go on to hand every widget its palette after telling it of a theme
   // change: the colours are worked out again once it is done.
   if (event->type() == QEvent::ThemeChange) {
-    QMetaObject::invokeMethod(this, &TForm::FollowDesktopPalette, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, "FollowDesktopPalette", Qt::QueuedConnection);
   }
   return handled;
 }

@@ -66,7 +66,8 @@ class TForm : public QWidget {
 
  private:
   void ApplyOwnColours();
-  void FollowDesktopPalette();
+  // Invoked by name, queued, once a desktop tool is done handing out palettes.
+  Q_INVOKABLE void FollowDesktopPalette();
   void ActivateOnce();
   void FitAndPlace();
   void DockBottom(TControl& control);

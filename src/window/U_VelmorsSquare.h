@@ -4,13 +4,13 @@
 
 #include "platform/button.h"
 #include "platform/form.h"
+#include "platform/grid/string_grid.h"
+#include "platform/indexed_array.h"
 #include "platform/label.h"
 #include "platform/layout/layout_reader.h"
 #include "platform/list_box.h"
 #include "platform/memo.h"
 #include "platform/static_text.h"
-#include "platform/grid/string_grid.h"
-#include "platform/indexed_array.h"
 
 // The game's one window: the square in a grid, the user's picks and their judgement.
 class TForm1 : public TForm {

@@ -183,8 +183,8 @@ TEST_F(GridInputTest, EachNotchOfTheWheelMovesOneRowInTheSameColumn) {
       {{0, 2}, {-100, 40, -60}, {{0, 3}}},  // back and forth: -120 in all
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << c.start << " first delta " << c.deltas.front() << " mods "
-                                    << c.modifiers);
+    SCOPED_TRACE(testing::Message()
+                 << c.start << " first delta " << c.deltas.front() << " mods " << c.modifiers);
     form->Memo1->setFocus();  // a part notch left by the case before goes with the focus
     StartAt(c.start);
     for (const int delta : c.deltas) Wheel(delta, grid, c.axis, c.modifiers);

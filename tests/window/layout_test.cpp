@@ -1,9 +1,9 @@
-#include <algorithm>
 #include <QApplication>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <algorithm>
 #include <typeindex>
 
 #include "platform/layout/layout_reader.h"

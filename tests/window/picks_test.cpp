@@ -212,9 +212,9 @@ TEST_F(PicksTest, TwentiethSolutionRevealsShowMeForGood) {
   const QRect shown = form->ListBox1->visualItemRect(form->ListBox1->item(19));
   EXPECT_TRUE(form->ListBox1->viewport()->rect().contains(shown));
 
-  ClickCells({0, 1, 2, 4});    // a wrong total
-  PickSolution(sets[0]);  // found before
-  ClickCells({5, 5});          // a repeat
+  ClickCells({0, 1, 2, 4});  // a wrong total
+  PickSolution(sets[0]);     // found before
+  ClickCells({5, 5});        // a repeat
   EXPECT_TRUE(form->ShowBtn->Visible());
   EXPECT_EQ(form->ListBox1->Items().Count(), 20);
 }

@@ -263,9 +263,9 @@ TEST_F(WalkBehaviour, AKeyHeldDownPressesTheButtonOnce) {
     int clicks;
   };
   const Case cases[] = {
-      {Qt::Key_Return, Qt::NoModifier, 0, 1},    {Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
-      {Qt::Key_Return, Qt::NoModifier, 5, 1},    {Qt::Key_Enter, Qt::KeypadModifier, 5, 1},
-      {Qt::Key_Space, Qt::NoModifier, 5, 1},     {Qt::Key_Return, Qt::ControlModifier, 0, 0},
+      {Qt::Key_Return, Qt::NoModifier, 0, 1}, {Qt::Key_Enter, Qt::KeypadModifier, 0, 1},
+      {Qt::Key_Return, Qt::NoModifier, 5, 1}, {Qt::Key_Enter, Qt::KeypadModifier, 5, 1},
+      {Qt::Key_Space, Qt::NoModifier, 5, 1},  {Qt::Key_Return, Qt::ControlModifier, 0, 0},
       {Qt::Key_A, Qt::NoModifier, 0, 0},
   };
   for (const Case& c : cases) {

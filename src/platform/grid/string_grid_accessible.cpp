@@ -92,9 +92,13 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
     if (index < 0 || index >= childCount()) return nullptr;
     const auto known = cells_.find(index);
     if (known != cells_.end()) return QAccessible::accessibleInterface(known->second);
-    auto* cell = new CellAccessible(Grid(), index % Grid().ColCount(), index / Grid().ColCount());
-    cells_[index] = QAccessible::registerAccessibleInterface(cell);
-    return cell;
+    // Qt's registry owns the cell from here on, and the table deletes it by its id: not a leak,
+    // though clang-analyzer cannot see into the registry.
+    // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
+    const QAccessible::Id id = QAccessible::registerAccessibleInterface(
+        new CellAccessible(Grid(), index % Grid().ColCount(), index / Grid().ColCount()));
+    cells_[index] = id;
+    return QAccessible::accessibleInterface(id);
   }
 
   int indexOfChild(const QAccessibleInterface* child) const override {

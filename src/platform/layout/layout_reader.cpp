@@ -7,12 +7,12 @@
 #include <type_traits>
 
 #include "platform/button.h"
+#include "platform/grid/string_grid.h"
 #include "platform/label.h"
 #include "platform/layout/layout_parser.h"
 #include "platform/list_box.h"
 #include "platform/memo.h"
 #include "platform/static_text.h"
-#include "platform/grid/string_grid.h"
 
 namespace {
 
