@@ -3,15 +3,12 @@
 #include <optional>
 
 #include "support/dark_palette.h"
+#include "support/fixed_colours.h"
 #include "support/form_fixture.h"
 
 namespace {
 
-const QColor Lime(0, 255, 0);
-const QColor Red(255, 0, 0);
-const QColor White(255, 255, 255);
-const QColor Black(0, 0, 0);
-const QColor Silver(192, 192, 192);
+using namespace fixed;
 
 class PaintingTest : public FormTest {
  protected:

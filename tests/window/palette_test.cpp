@@ -5,17 +5,12 @@
 
 #include "platform/readable_colours.h"
 #include "support/dark_palette.h"
+#include "support/fixed_colours.h"
 #include "support/walk_fixture.h"
 
 namespace {
 
-const QColor Black(0, 0, 0);
-const QColor White(255, 255, 255);
-const QColor Red(255, 0, 0);
-const QColor Lime(0, 255, 0);
-const QColor Yellow(255, 255, 0);
-const QColor Blue(0, 0, 255);
-const QColor StandardFace(240, 240, 240);
+using namespace fixed;
 
 TEST(ContrastRatio, IsWcagsRatio) {
   struct Case {

@@ -3,6 +3,7 @@
 #include <QPaintDevice>
 
 #include "rules/magic_square.h"
+#include "support/fixed_colours.h"
 #include "support/form_fixture.h"
 #include "support/paint_recorder.h"
 
@@ -42,7 +43,7 @@ class PicksTest : public FormTest {
   int LimeCells() const {
     int lime = 0;
     for (int cell = 0; cell < rules::CellCount; ++cell) {
-      if (CellFill(rules::CellColumn(cell), rules::CellRow(cell)) == QColor(0, 255, 0)) ++lime;
+      if (CellFill(rules::CellColumn(cell), rules::CellRow(cell)) == fixed::Lime) ++lime;
     }
     return lime;
   }
@@ -91,7 +92,7 @@ TEST_F(PicksTest, FirstSolutionIsListedSelectedAndCounted) {
   EXPECT_EQ(bell.rings, 0);
   EXPECT_TRUE(time.clock.Pauses().empty());
   EXPECT_EQ(TForm1Inspector::PickCount(*form), 0);
-  for (const int cell : TopRow) EXPECT_EQ(CellFill(cell, 0), QColor(0, 255, 0));
+  for (const int cell : TopRow) EXPECT_EQ(CellFill(cell, 0), fixed::Lime);
   EXPECT_EQ(LimeCells(), 4);
   EXPECT_FALSE(form->ShowBtn->Visible());
 }
@@ -225,7 +226,7 @@ TEST_F(PicksTest, NextPickAfterAJudgedSetClearsTheOldHighlight) {
 
   ClickCells({5});
   EXPECT_EQ(LimeCells(), 1);
-  EXPECT_EQ(CellFill(1, 1), QColor(0, 255, 0));
+  EXPECT_EQ(CellFill(1, 1), fixed::Lime);
   EXPECT_EQ(CellFill(0, 0), QColor(255, 255, 255));
   EXPECT_EQ(TForm1Inspector::PickCount(*form), 1);
   EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{"10", "", "", ""}));
