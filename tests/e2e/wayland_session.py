@@ -6,9 +6,10 @@ from there and drives weston through it with real X input. Desktop-shell places 
 window where it likes, so the window is found in the picture, by its yellow memo. Qt draws the
 window's title bar itself.
 
-Weston 10's X backend moves its pointer to where the X pointer enters its window and follows X
-motion from there; the session takes the pointer out of weston's window and brings it back in,
-so both start from one known place.
+Weston's X backend puts its pointer where the X pointer enters its window, but then moves it by
+the X pointer's motion, relative to where it was: once the two part (they were seen to, with
+another X client reading the screen under load), every later click lands elsewhere. So each move
+leaves weston's window and enters it again at its target.
 """
 
 import os
@@ -22,6 +23,7 @@ OUTPUT = (1024, 768)
 SOCKET = "velmor-wayland"
 # The whiteglass theme has a wait cursor that differs from its arrow in shape.
 CURSOR_THEME = "whiteglass"
+PANEL_HEIGHT = 32
 # Where the first pixel of the memo's yellow lies in the window's client area.
 MEMO_INSIDE = (18, 18)
 MEMO_INSIDE_WIDTH = 253
@@ -48,8 +50,7 @@ class WaylandSession(XSession):
             self.output = self.find_window(None, "Weston Compositor - screen0")
             socket = os.path.join(self.tmp, SOCKET)
             wait_until(lambda: os.path.exists(socket), "weston's socket")
-            self.xdotool("mousemove", OUTPUT[0] + 128, OUTPUT[1] + 128)
-            self.xdotool("mousemove", "--window", self.output.id, 0, 0)
+            wait_until(self.desktop_shown, "weston's desktop")
         except BaseException:
             self.close()
             raise
@@ -57,6 +58,14 @@ class WaylandSession(XSession):
                                 XCURSOR_THEME=CURSOR_THEME, XCURSOR_SIZE="24")
         # Nothing of the program may reach the X server directly.
         del self.program_env["DISPLAY"]
+
+    def desktop_shown(self):
+        """Whether desktop-shell shows its background and, darker over it, its panel: until
+        the panel is there, a new window may be placed under it, title bar and all."""
+        image = self.output_shot()
+        panel = sum(image.pixel(OUTPUT[0] // 2, PANEL_HEIGHT // 2))
+        ground = sum(image.pixel(OUTPUT[0] // 2, OUTPUT[1] // 2))
+        return ground > 60 and panel < ground * 0.6
 
     def start_program(self, program, env=None):
         return super().start_program(program, env if env is not None else self.program_env)
@@ -102,12 +111,15 @@ class WaylandSession(XSession):
 
     # --- input, through weston's X window ----------------------------------------------------
 
+    def _enter_at(self, win, x, y):
+        return ["mousemove", OUTPUT[0] + 128, OUTPUT[1] + 128,
+                "mousemove", "--window", self.output.id, win.x + x, win.y + y]
+
     def click(self, win, x, y, button=1):
-        self.xdotool("mousemove", "--window", self.output.id, win.x + x, win.y + y,
-                     "click", "--delay", "0", button)
+        self.xdotool(*self._enter_at(win, x, y), "click", "--delay", "0", button)
 
     def move(self, win, x, y):
-        self.xdotool("mousemove", "--window", self.output.id, win.x + x, win.y + y)
+        self.xdotool(*self._enter_at(win, x, y))
 
     def focus(self, win):
         """Weston gives the keyboard to the window clicked; the form's bare background takes
