@@ -28,9 +28,9 @@ struct DisplayProbes {
 DisplayProbes SystemDisplayProbes();
 
 // The platform for Qt to start on, one entry of the requested ones or, when none is requested,
-// Wayland where a compositor answers and X otherwise. Wayland and X entries are tried first, so
-// that a dead display ends the program with one line of its own instead of Qt's abort; any other
-// platform is Qt's to open. Throws NoDisplayError when nothing can be opened.
+// Wayland where a compositor answers and X otherwise. Wayland and X entries are probed here
+// first, so that a dead display ends the program with one line of its own instead of Qt's abort;
+// any other platform is Qt's to open. Throws NoDisplayError when nothing can be opened.
 std::string ChoosePlatform(const DisplayProbes& probes);
 
 // The program's command line with "-platform PLATFORM" put in after the program's name, for

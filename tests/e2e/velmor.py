@@ -2,8 +2,6 @@
 
 CAPTION = "Velmor's Magic Square"
 CLIENT_SIZE = (632, 453)
-# A spot of the form's own background: a click there does nothing.
-FORM_BACKGROUND = (150, 400)
 GRID = (296, 16)
 GRID_BORDER = 2
 CELL = 32

@@ -16,6 +16,8 @@ import os
 import re
 import subprocess
 
+from Xlib import X
+
 import velmor
 from xsession import Image, TestFailure, XSession, wait_stable, wait_until
 
@@ -49,7 +51,7 @@ class WaylandSession(XSession):
             self.start(["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
                         f"--socket={SOCKET}", f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}",
                         "--idle-time=0"], stdout=self.weston_log, stderr=subprocess.STDOUT)
-            self.output = self.find_window(None, "Weston Compositor - screen0")
+            self.output = XSession.find_window(self, None, "Weston Compositor - screen0")
             socket = os.path.join(self.tmp, SOCKET)
             wait_until(lambda: os.path.exists(socket), "weston's socket")
             wait_until(self.desktop_shown, "weston's desktop")
@@ -85,8 +87,6 @@ class WaylandSession(XSession):
         return XSession.screenshot(self, self.output)
 
     def find_window(self, pid, title):
-        if not hasattr(self, "output"):  # weston's own X window
-            return super().find_window(pid, title)
         return self.find_client()
 
     def find_client(self):
@@ -109,7 +109,7 @@ class WaylandSession(XSession):
 
     def screenshot(self, win):
         width, height = OUTPUT[0] - win.x, OUTPUT[1] - win.y
-        raw = self.output.get_image(win.x, win.y, width, height, 2, 0xFFFFFFFF).data
+        raw = self.output.get_image(win.x, win.y, width, height, X.ZPixmap, 0xFFFFFFFF).data
         return Image(raw, width, height)
 
     def area(self, win, x, y, w, h):
@@ -129,11 +129,6 @@ class WaylandSession(XSession):
 
     def move(self, win, x, y):
         self.xdotool(*self._enter_at(win, x, y))
-
-    def focus(self, win):
-        """Weston gives the keyboard to the window clicked; the form's bare background takes
-        the click without doing anything."""
-        self.click(win, *velmor.FORM_BACKGROUND)
 
     def request_close(self, win):
         """Closes the window with the close button of its title bar."""
