@@ -58,9 +58,9 @@ std::string TitleFromProgramFile(const std::string& path) {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : title_(TitleFromProgramFile(argc > 0 ? argv[0] : "")) {
-  if (const std::string why = WhyNoDisplay(); !why.empty()) throw NoDisplayError(why);
-  qt_ = std::make_unique<QApplication>(argc, argv);
+    : arguments_(argc, argv, ChoosePlatform(SystemDisplayProbes())),
+      title_(TitleFromProgramFile(argc > 0 ? argv[0] : "")) {
+  qt_ = std::make_unique<QApplication>(arguments_.Count(), arguments_.Values());
   // The window class the desktop groups the window by follows the same name.
   QCoreApplication::setApplicationName(QString::fromStdString(title_));
   QApplication::setQuitOnLastWindowClosed(false);

@@ -2,25 +2,20 @@
 
 #include <QApplication>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/form.h"
+#include "platform/platform_choice.h"
 #include "platform/types.h"
-
-// No display could be opened; the message says why, in one line.
-class NoDisplayError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // The program's application object: it owns the forms and runs the event loop. While it exists
 // it is reachable as Application.
 class TApplication {
  public:
-  // Throws NoDisplayError when there is no display to open.
+  // Starts on Wayland where a compositor answers, else on X, unless QT_QPA_PLATFORM asks for
+  // another platform. Throws NoDisplayError when there is no display to open.
   TApplication(int& argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;
@@ -55,6 +50,7 @@ class TApplication {
   const std::string& Title() const { return title_; }
 
  private:
+  PlatformArguments arguments_;  // outlives qt_, which keeps them
   std::unique_ptr<QApplication> qt_;
   std::unique_ptr<QObject> wheelRouter_;
   std::vector<std::unique_ptr<TForm>> forms_;

@@ -1,13 +1,23 @@
 #include "platform/display.h"
 
+#include <poll.h>
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
+#include <cerrno>
 #include <cstdlib>
 #include <memory>
 
-void SyncWithDisplay() {
-  if (qGuiApp == nullptr || QGuiApplication::platformName() != QLatin1String("xcb")) return;
+namespace {
+
+using SteadyClock = std::chrono::steady_clock;
+
+// Long enough for a busy compositor; a stuck one delays the program by no more than this.
+constexpr std::chrono::milliseconds CompositorAnswerBound{500};
+
+void SyncWithX() {
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   xcb_connection_t* connection = x11 != nullptr ? x11->connection() : nullptr;
   if (connection == nullptr) return;
@@ -15,27 +25,85 @@ void SyncWithDisplay() {
   std::free(xcb_get_input_focus_reply(connection, xcb_get_input_focus(connection), nullptr));
 }
 
-namespace {
-
-bool IsSet(const char* name) {
-  const char* value = std::getenv(name);
-  return value != nullptr && *value != '\0';
+wl_display* QtWaylandDisplay() {
+  QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
+  if (native == nullptr) return nullptr;
+  return static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
 }
+
+// Waits until the descriptor is ready for `events`; false when the deadline passed first.
+bool WaitFor(int fd, short events, SteadyClock::time_point deadline) {
+  for (;;) {
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - SteadyClock::now()).count();
+    pollfd entry{fd, events, 0};
+    const int ready = poll(&entry, 1, left > 0 ? static_cast<int>(left) : 0);
+    if (ready > 0) return true;  // errors and hang-ups too: the next read or write reports them
+    if (ready == 0 || errno != EINTR) return false;
+  }
+}
+
+bool Flush(wl_display* display, SteadyClock::time_point deadline) {
+  while (wl_display_flush(display) < 0) {
+    if (errno != EAGAIN || !WaitFor(wl_display_get_fd(display), POLLOUT, deadline)) return false;
+  }
+  return true;
+}
+
+void Answered(void* data, wl_callback* /*callback*/, uint32_t /*serial*/) {
+  *static_cast<bool*>(data) = true;
+}
+
+constexpr wl_callback_listener AnswerListener{&Answered};
 
 }  // namespace
 
-std::string WhyNoDisplay() {
-  // An explicitly chosen platform (offscreen, vnc, wayland, ...) is Qt's to open.
-  if (IsSet("QT_QPA_PLATFORM")) return {};
-  if (IsSet("DISPLAY")) {
-    const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> probe(
-        xcb_connect(nullptr, nullptr), &xcb_disconnect);
-    if (xcb_connection_has_error(probe.get()) == 0) return {};
-    if (IsSet("WAYLAND_DISPLAY")) return {};
-    return std::string("cannot open the X display \"") + std::getenv("DISPLAY") +
-           "\"; start the program from a running graphical session";
+bool WaylandRoundTrip(wl_display* display, std::chrono::milliseconds within) {
+  const auto deadline = SteadyClock::now() + within;
+  if (wl_display_get_error(display) != 0) return false;
+  const std::unique_ptr<wl_event_queue, decltype(&wl_event_queue_destroy)> queue(
+      wl_display_create_queue(display), &wl_event_queue_destroy);
+  if (queue == nullptr) return false;
+  // Asked through a wrapper bound to the private queue, so that the answer can never land on,
+  // nor be dispatched from, one of Qt's queues.
+  auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+  if (wrapper == nullptr) return false;
+  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue.get());
+  const std::unique_ptr<wl_callback, decltype(&wl_callback_destroy)> sync(wl_display_sync(wrapper),
+                                                                          &wl_callback_destroy);
+  wl_proxy_wrapper_destroy(wrapper);
+  if (sync == nullptr) return false;
+  bool answered = false;
+  wl_callback_add_listener(sync.get(), &AnswerListener, &answered);
+
+  while (!answered) {
+    // Another thread may have read the answer into the queue already.
+    if (wl_display_prepare_read_queue(display, queue.get()) != 0) {
+      if (wl_display_dispatch_queue_pending(display, queue.get()) < 0) return false;
+      continue;
+    }
+    if (!Flush(display, deadline) || !WaitFor(wl_display_get_fd(display), POLLIN, deadline)) {
+      wl_display_cancel_read(display);
+      return false;
+    }
+    // Waits for the other readers (Qt's event threads) if they are polling too; whichever
+    // reads last queues every event where it belongs.
+    if (wl_display_read_events(display) < 0 ||
+        wl_display_dispatch_queue_pending(display, queue.get()) < 0) {
+      return false;
+    }
   }
-  if (IsSet("WAYLAND_DISPLAY")) return {};
-  return "no display to open (neither DISPLAY nor WAYLAND_DISPLAY is set); start the program "
-         "from a graphical desktop session";
+  return true;
+}
+
+void SyncWithDisplay() {
+  if (qGuiApp == nullptr) return;
+  const QString platform = QGuiApplication::platformName();
+  if (platform == QLatin1String("xcb")) {
+    SyncWithX();
+  } else if (platform.startsWith(QLatin1String("wayland"))) {
+    if (wl_display* display = QtWaylandDisplay(); display != nullptr) {
+      static_cast<void>(WaylandRoundTrip(display, CompositorAnswerBound));
+    }
+  }
 }

@@ -1,6 +1,7 @@
 """Where things are in the program's window, in client pixels, and how to read them."""
 
 CAPTION = "Velmor's Magic Square"
+CLIENT_SIZE = (632, 453)
 GRID = (296, 16)
 GRID_BORDER = 2
 CELL = 32

@@ -1,0 +1,93 @@
+"""Start-up without a usable display: for each environment, the program ends with status 1 after
+printing one line of its own that names what it tried. An X display behind a dead Wayland socket
+is used, without a word."""
+
+import os
+import socket
+import subprocess
+import tempfile
+import time
+
+import velmor
+from xsession import TestFailure, XSession, run, wait_until
+
+PREFIX = "VelmorsSquare: "
+CLEARED = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",
+           "XDG_CURRENT_DESKTOP")
+
+
+def dead_x_display():
+    """An X display name nobody serves."""
+    with open("/proc/net/unix") as table:
+        sockets = table.read()
+    for number in range(4242, 5242):
+        path = f"/tmp/.X11-unix/X{number}"
+        if not os.path.exists(path) and path not in sockets:
+            return f":{number}"
+    raise TestFailure("no free X display number")
+
+
+def stale_socket(directory, name):
+    """A Wayland socket left behind by a compositor that is gone: the file is there, nobody
+    listens."""
+    path = os.path.join(directory, name)
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(path)
+    listener.close()
+    return name
+
+
+def environment(runtime_dir, **variables):
+    env = {k: v for k, v in os.environ.items() if k not in CLEARED}
+    env.update(XDG_RUNTIME_DIR=runtime_dir, **variables)
+    return env
+
+
+def refusals(program):
+    with tempfile.TemporaryDirectory(prefix="velmor-faults-") as runtime_dir:
+        stale = stale_socket(runtime_dir, "wayland-stale")
+        dead_x = dead_x_display()
+        table = [  # (what, variables, words the line must have)
+            ("nothing set", {}, ["WAYLAND_DISPLAY", "DISPLAY"]),
+            ("a Wayland socket gone", dict(WAYLAND_DISPLAY="wayland-gone"), ['"wayland-gone"']),
+            ("a stale Wayland socket and a dead X display",
+             dict(WAYLAND_DISPLAY=stale, DISPLAY=dead_x), [f'"{stale}"', f'"{dead_x}"']),
+            ("X asked for, dead", dict(QT_QPA_PLATFORM="xcb", DISPLAY=dead_x),
+             ["QT_QPA_PLATFORM", f'"{dead_x}"']),
+            ("Wayland asked for, dead", dict(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=stale,
+                                             DISPLAY=dead_x), ["QT_QPA_PLATFORM", f'"{stale}"']),
+            ("both asked for, both dead", dict(QT_QPA_PLATFORM="wayland;xcb",
+                                               WAYLAND_DISPLAY=stale, DISPLAY=dead_x),
+             [f'"{stale}"', f'"{dead_x}"']),
+        ]
+        for what, variables, words in table:
+            started = time.monotonic()
+            result = subprocess.run([program], env=environment(runtime_dir, **variables),
+                                    stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+            took = time.monotonic() - started
+            lines = result.stderr.decode(errors="replace").splitlines()
+            print(f"{what}: status {result.returncode} in {took:.3f} s: {lines}")
+            if result.returncode != 1 or len(lines) != 1 or result.stdout:
+                raise TestFailure(f"{what}: status {result.returncode}, printed {lines} and "
+                                  f"{result.stdout!r}; expected status 1 and one line")
+            if not lines[0].startswith(PREFIX) or not all(w in lines[0] for w in words):
+                raise TestFailure(f"{what}: {lines[0]!r} does not name {words}")
+
+
+def x_behind_dead_wayland(program):
+    with XSession() as session:
+        env = dict(session.env, WAYLAND_DISPLAY=stale_socket(session.tmp, "wayland-stale"))
+        app = session.start_program(program, env=env)
+        win = session.find_window(app.pid, velmor.CAPTION)
+        wait_until(lambda: velmor.cell_fill(session.screenshot(win), 0) == velmor.WHITE,
+                   "the square on X")
+        session.finish(app, win)
+
+
+def test(program):
+    refusals(program)
+    x_behind_dead_wayland(program)
+
+
+if __name__ == "__main__":
+    run(test)

@@ -1,0 +1,125 @@
+"""The program on Qt's Wayland platform under weston, with the mouse held still: a pick by keys;
+a timed message and the wait cursor on screen for the whole freeze; the walk's finds each on
+screen in turn; and the close button of the title bar ending the program cleanly mid-walk."""
+
+import time
+
+import velmor
+from walk_test import button_centre
+from wayland_session import WaylandSession
+from xsession import TestFailure, run, wait_stable, wait_until
+
+MESSAGE = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
+
+
+def lime_cells(image):
+    return frozenset(i for i in range(16) if velmor.cell_fill(image, i) == velmor.LIME)
+
+
+def cells_of(values):
+    return frozenset(velmor.cell_of(v) for v in values)
+
+
+def pick_by_keys(session, win):
+    """Clicks 13, which gives the grid the keyboard, then picks down the last column by keys.
+    (Until weston's activation reaches it, the window has no focused control of its own.)"""
+    shot = lambda: session.screenshot(win)
+    session.click(win, *velmor.cell_centre(velmor.cell_of(13)))
+    for key in ("Down", "Down", "Down"):
+        session.key(key)
+    wait_until(lambda: lime_cells(shot()) == cells_of((13, 8, 12, 1)), "the last column in lime")
+    face = shot().pixel(velmor.MSGLBL[0] - 4, velmor.MSGLBL[1] + 4)
+    wait_until(lambda: velmor.has_ink(shot(), *MESSAGE, face), "the count message")
+
+
+def timed_message(session, win):
+    """Picks 16, 3, 2 and, with the pointer resting on it, 5; returns (seconds from the click to
+    the message on screen, seconds it stayed)."""
+    for value in (16, 3, 2):
+        session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
+    wait_until(lambda: lime_cells(session.screenshot(win)) == cells_of((16, 3, 2)),
+               "the first three picks in lime")
+    target = velmor.cell_centre(velmor.cell_of(5))
+    session.move(win, *target)
+    arrow = wait_stable(lambda: session.pointer_image(win, *target), "the pointer over the cell")
+    counted = session.area(win, *MESSAGE)
+    clicked = time.monotonic()
+    session.xdotool("click", "--delay", "0", "1")  # where the pointer rests
+    wait_until(lambda: session.area(win, *MESSAGE) != counted, "the wrong-total message",
+               interval=0.005)
+    shown = time.monotonic()
+    if session.pointer_image(win, *target) == arrow:
+        raise TestFailure("the pointer is still the arrow while the message shows")
+    wait_until(lambda: session.area(win, *MESSAGE) == counted, "the count message again",
+               timeout=5, interval=0.005)
+    gone = time.monotonic()
+    if gone - shown < 1.2:
+        raise TestFailure(f"the timed message was on screen for {gone - shown:.3f} s only")
+    return shown - clicked, gone - shown
+
+
+def walk(session, win, finds=3):
+    """Starts the walk and watches the grid until the find after the first `finds`; returns
+    every sample as (seconds since the click, lime cells)."""
+    expected = [frozenset(cells) for cells in velmor.solutions()[:finds]]
+    before = lime_cells(session.screenshot(win))
+    seen, trace = [], []
+    session.click(win, *button_centre())
+    clicked = time.monotonic()
+    while len(seen) <= finds and time.monotonic() < clicked + finds + 10:
+        cells = lime_cells(session.screenshot(win))
+        now = time.monotonic()
+        trace.append((now - clicked, cells))
+        if seen and cells == seen[-1][0]:
+            seen[-1][2] = now
+        elif seen or cells != before:
+            seen.append([cells, now, now])
+    print("walk: the find on screen once a second:", finds_per_second(trace))
+    shown = [sorted(velmor.SQUARE[i] for i in cells) for cells, _, _ in seen]
+    if [cells for cells, _, _ in seen[:finds]] != expected:
+        raise TestFailure(f"the walk showed {shown}, expected its first {finds} finds in turn")
+    for number, (_, first, last) in enumerate(seen[:finds], 1):
+        if last - first < 0.6:
+            raise TestFailure(f"find {number} was on screen for {last - first:.3f} s only")
+    return trace
+
+
+def finds_per_second(trace):
+    """The walk's find on screen once a second, from the first find seen on (None: no find)."""
+    finds = [frozenset(cells) for cells in velmor.solutions()]
+    times = [t for t, cells in trace if cells in finds]
+    shown, second = [], (times[0] + 0.5 if times else float("inf"))
+    for t, cells in trace:
+        if t >= second:
+            shown.append(finds.index(cells) + 1 if cells in finds else None)
+            second += 1.0
+    return shown
+
+
+def test(program):
+    with WaylandSession() as session:
+        app = session.start_program(program)
+        win = session.find_window(app.pid, velmor.CAPTION)
+        wait_until(lambda: velmor.cell_fill(session.screenshot(win), 0) == velmor.WHITE,
+                   "the square")
+        pick_by_keys(session, win)
+
+        delay, stayed = timed_message(session, win)
+        print(f"timed message on screen {delay:.3f} s after the fourth pick, for {stayed:.3f} s")
+
+        shot = lambda: session.screenshot(win)
+        face = shot().pixel(velmor.SHOW_BTN[0] + 2, velmor.SHOW_BTN[1] + 2)
+        for cell in velmor.reveal_clicks():
+            session.click(win, *velmor.cell_centre(cell))
+        wait_until(lambda: velmor.has_ink(shot(), *velmor.SHOW_BTN, face), '"Show me"',
+                   timeout=30)
+        last = frozenset(velmor.solutions()[19])
+        wait_until(lambda: lime_cells(shot()) == last, "the twentieth solution in lime")
+
+        walk(session, win)
+
+        session.finish(app, win)
+
+
+if __name__ == "__main__":
+    run(test)
