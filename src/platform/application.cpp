@@ -18,6 +18,8 @@ TScreen theScreen;
 
 // Wheel turns go to the control with the keyboard focus, wherever the pointer is.
 class WheelToFocusRouter final : public QObject {
+  Q_OBJECT
+
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Wheel || routing_) return false;
@@ -131,3 +133,5 @@ void TScreen::SetCursor(TCursor cursor) {
   }
   SyncWithDisplay();
 }
+
+#include "application.moc"

@@ -46,9 +46,6 @@ class TApplication {
   void Terminate();
   bool Terminated() const { return terminated_; }
 
-  // The program's name as the desktop shows it beside the window caption.
-  const std::string& Title() const { return title_; }
-
  private:
   PlatformArguments arguments_;  // outlives qt_, which keeps them
   std::unique_ptr<QApplication> qt_;
