@@ -40,13 +40,13 @@ class FirstFrameExit final : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType() &&
-        static_cast<QWidget*>(watched)->isWindow()) {
+    // Any widget's: a window covered all over by opaque children gets no paint of its own.
+    if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
       seen_ = true;
-      // Queued: the rest of this paint pass, children and flush included, runs first.
+      // Queued: the rest of this paint pass, the other widgets and the flush, runs first.
       QMetaObject::invokeMethod(
           qApp,
-          [window = QPointer<QWidget>(static_cast<QWidget*>(watched))] {
+          [window = QPointer<QWidget>(static_cast<QWidget*>(watched)->window())] {
             SyncWithDisplay();
             StopCountingInstructions();
             const QString shot = qEnvironmentVariable("VELMOR_FIRST_FRAME_SHOT");

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFont>
-#include <QHash>
 #include <QString>
 #include <optional>
 #include <string>
@@ -34,16 +33,12 @@ class TCanvas {
   void End();
 
  private:
-  // The Qt font for Font as it is now, and the widths of texts in it: the same few numbers
-  // are drawn on every paint.
+  // The Qt font for Font as it is now: looked up again only when Font changes.
   const QFont& CurrentFont();
-  int Advance(const QString& text);
 
   QPainter* painter_ = nullptr;
   QPalette palette_;
   std::optional<TFont> fontFor_;
   QFont font_;
-  int fontHeight_ = 0;
-  QHash<QString, int> advances_;
   TextPixmaps pixmaps_;
 };

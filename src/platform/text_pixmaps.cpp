@@ -29,10 +29,15 @@ void TextPixmaps::Draw(QPainter& painter, QPoint at, const QString& text, const 
   Key key{text, look.ink.rgba(), look.background.rgba(), look.size, look.left, look.centred, ratio};
   auto found = kept_.find(key);
   if (found == kept_.end()) {
-    QPixmap pixmap(look.size * ratio);
+    Look sized = look;
+    if (!sized.size.isValid()) {
+      const QFontMetrics metrics(font);
+      sized.size = QSize(metrics.horizontalAdvance(text), metrics.height());
+    }
+    QPixmap pixmap(sized.size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     QPainter onPixmap(&pixmap);
-    DrawText(onPixmap, QPoint(0, 0), text, font, look);
+    DrawText(onPixmap, QPoint(0, 0), text, font, sized);
     onPixmap.end();
     found = kept_.emplace(std::move(key), std::move(pixmap)).first;
   }

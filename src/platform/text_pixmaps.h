@@ -16,7 +16,8 @@ class TextPixmaps {
   struct Look {
     QColor ink;
     QColor background;
-    QSize size;            // of the whole area, filled with the background
+    QSize size;            // of the whole area, filled with the background; if not valid,
+                           // as wide as the text and as high as the font
     int left = 0;          // where the text starts in it
     bool centred = false;  // the text centred from top to bottom, or at the top
   };
