@@ -85,6 +85,23 @@ TEST_F(PaintingTest, SilverLinesRightOfAndBelowEveryCellAndTheBackgroundBeyond) 
   EXPECT_EQ(client.pixelColor(40, 132), background);
 }
 
+// The grid is opaque: nothing is painted under it, so it must paint every pixel it covers, its
+// border too, on a scaled screen (QT_SCALE_FACTOR=2: see CMakeLists.txt) as on a plain one.
+TEST_F(PaintingTest, TheGridPaintsEveryPixelItCovers) {
+  const QColor poison(255, 0, 255);
+  const qreal ratio = form->Grid1->devicePixelRatioF();
+  QPixmap canvas(form->Grid1->size() * ratio);
+  canvas.setDevicePixelRatio(ratio);
+  canvas.fill(poison);
+  form->Grid1->render(&canvas);
+  const QImage painted = canvas.toImage();
+  int unpainted = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    for (int x = 0; x < painted.width(); ++x) unpainted += painted.pixelColor(x, y) == poison;
+  }
+  EXPECT_EQ(unpainted, 0) << "at a device pixel ratio of " << ratio;
+}
+
 TEST_F(PaintingTest, TheCurrentCellAndTheFocusLeaveNoMark) {
   form->Grid1->OnClick = nullptr;  // moves without picks
   form->Grid1->setFocus();

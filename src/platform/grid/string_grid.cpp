@@ -163,7 +163,15 @@ void TStringGrid::Click() {
 
 void TStringGrid::paintEvent(QPaintEvent* event) {
   const QRect client = contentsRect();
-  if (!client.contains(event->rect())) QFrame::paintEvent(event);  // the sunken border
+  if (!client.contains(event->rect())) {
+    // The sunken border. Its lines are a device pixel wide at any scale, and nothing is painted
+    // under the grid: on a scaled screen the rest of the border's band gets the window's face.
+    QPainter band(this);
+    band.setClipRegion(QRegion(rect()).subtracted(client));
+    band.fillRect(rect(), palette().color(QPalette::Window));
+    band.end();
+    QFrame::paintEvent(event);
+  }
 
   QPainter painter(this);
   painter.setClipRect(client);
