@@ -49,10 +49,8 @@ class XBells:
 def journey(session, program, env, listener, server=None, recording=None):
     """Plays CLICKS, checking after each pick what was rung so far; returns the sounds heard."""
     bells = XBells(session, listener)
-    app = session.start_program(program, env=env)
-    win = session.find_window(app.pid, velmor.CAPTION)
+    app, win = velmor.start(session, program, env=env)
     shot = lambda: session.screenshot(win)
-    wait_until(lambda: velmor.cell_fill(shot(), 0) == velmor.WHITE, "the square")
     picked, refusals, heard = [], 0, []
     for value, repeat in CLICKS:
         session.click(win, *velmor.cell_centre(velmor.cell_of(value)))

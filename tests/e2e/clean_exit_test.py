@@ -38,10 +38,7 @@ def close_and_time(session, app, win, request=True):
 
 def test(program):
     with XSession() as session:
-        app = session.start_program(program)
-        win = session.find_window(app.pid, velmor.CAPTION)
-        wait_until(lambda: velmor.cell_fill(session.screenshot(win), 0) == velmor.WHITE,
-                   "the square")
+        app, win = velmor.start(session, program)
         print("idle: handled after %.3f s, ended %.3f s later" % close_and_time(session, app, win))
 
     with XSession() as session:
@@ -55,10 +52,7 @@ def test(program):
         print("during a walk: handled after %.3f s, ended %.3f s later" % (handled, ended))
 
     with XSession() as session:
-        app = session.start_program(program)
-        win = session.find_window(app.pid, velmor.CAPTION)
-        shot = lambda: session.screenshot(win)
-        wait_until(lambda: velmor.cell_fill(shot(), 0) == velmor.WHITE, "the square")
+        app, win = velmor.start(session, program)
         message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
         empty = session.area(win, *message)
         for value in (16, 3, 2, 5):

@@ -77,10 +77,7 @@ def refusals(program):
 def x_behind_dead_wayland(program):
     with XSession() as session:
         env = dict(session.env, WAYLAND_DISPLAY=stale_socket(session.tmp, "wayland-stale"))
-        app = session.start_program(program, env=env)
-        win = session.find_window(app.pid, velmor.CAPTION)
-        wait_until(lambda: velmor.cell_fill(session.screenshot(win), 0) == velmor.WHITE,
-                   "the square on X")
+        app, win = velmor.start(session, program, env=env)
         session.finish(app, win)
 
 

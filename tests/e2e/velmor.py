@@ -1,5 +1,7 @@
 """Where things are in the program's window, in client pixels, and how to read them."""
 
+from xsession import wait_until
+
 CAPTION = "Velmor's Magic Square"
 CLIENT_SIZE = (632, 453)
 GRID = (296, 16)
@@ -76,3 +78,12 @@ def reveal_clicks(count=20):
             cells = cells[1:] + cells[:1]
         clicks += cells
     return clicks
+
+
+def start(session, program, env=None):
+    """Starts the program in the session and waits until its window shows the square; returns
+    the process and the window."""
+    app = session.start_program(program, env=env)
+    win = session.find_window(app.pid, CAPTION)
+    wait_until(lambda: cell_fill(session.screenshot(win), 0) == WHITE, "the square")
+    return app, win

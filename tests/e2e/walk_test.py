@@ -10,10 +10,8 @@ from xsession import TestFailure, XSession, run, wait_stable, wait_until
 
 
 def start_and_reveal(session, program):
-    app = session.start_program(program)
-    win = session.find_window(app.pid, velmor.CAPTION)
+    app, win = velmor.start(session, program)
     shot = lambda: session.screenshot(win)
-    wait_until(lambda: velmor.cell_fill(shot(), 0) == velmor.WHITE, "the square")
     face = shot().pixel(velmor.SHOW_BTN[0] + 2, velmor.SHOW_BTN[1] + 2)
     for cell in velmor.reveal_clicks():
         session.click(win, *velmor.cell_centre(cell))

@@ -98,10 +98,7 @@ def finds_per_second(trace):
 
 def test(program):
     with WaylandSession() as session:
-        app = session.start_program(program)
-        win = session.find_window(app.pid, velmor.CAPTION)
-        wait_until(lambda: velmor.cell_fill(session.screenshot(win), 0) == velmor.WHITE,
-                   "the square")
+        app, win = velmor.start(session, program)
         pick_by_keys(session, win)
 
         delay, stayed = timed_message(session, win)
