@@ -27,12 +27,8 @@ def play(session, win, record, timeout=60):
     two finds, and the credit line."""
     shot = lambda: session.screenshot(win)
     wait_until(lambda: velmor.cell_fill(shot(), 0) == velmor.WHITE, "the square", timeout=timeout)
-    face = shot().pixel(velmor.SHOW_BTN[0] + 2, velmor.SHOW_BTN[1] + 2)
     message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
-    for cell in velmor.reveal_clicks():
-        session.click(win, *velmor.cell_centre(cell))
-    wait_until(lambda: velmor.has_ink(shot(), *velmor.SHOW_BTN, face), '"Show me"',
-               timeout=timeout)
+    velmor.reveal_show_me(session, win, timeout)
     counted = session.area(win, *message)
     for value in (5, 16, 5, 3, 2):  # a repeat (refused, with a beep), then a wrong total
         session.click(win, *velmor.cell_centre(velmor.cell_of(value)))

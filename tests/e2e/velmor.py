@@ -87,3 +87,13 @@ def start(session, program, env=None):
     win = session.find_window(app.pid, CAPTION)
     wait_until(lambda: cell_fill(session.screenshot(win), 0) == WHITE, "the square")
     return app, win
+
+
+def reveal_show_me(session, win, timeout=30):
+    """Picks twenty solutions and waits for "Show me"; returns the button's face colour."""
+    shot = lambda: session.screenshot(win)
+    face = shot().pixel(SHOW_BTN[0] + 2, SHOW_BTN[1] + 2)
+    for cell in reveal_clicks():
+        session.click(win, *cell_centre(cell))
+    wait_until(lambda: has_ink(shot(), *SHOW_BTN, face), '"Show me" to appear', timeout=timeout)
+    return face

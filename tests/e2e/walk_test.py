@@ -11,13 +11,8 @@ from xsession import TestFailure, XSession, run, wait_stable, wait_until
 
 def start_and_reveal(session, program):
     app, win = velmor.start(session, program)
-    shot = lambda: session.screenshot(win)
-    face = shot().pixel(velmor.SHOW_BTN[0] + 2, velmor.SHOW_BTN[1] + 2)
-    for cell in velmor.reveal_clicks():
-        session.click(win, *velmor.cell_centre(cell))
-    wait_until(lambda: velmor.has_ink(shot(), *velmor.SHOW_BTN, face), '"Show me" to appear',
-               timeout=30)
-    return app, win, shot, face
+    face = velmor.reveal_show_me(session, win)
+    return app, win, lambda: session.screenshot(win), face
 
 
 def button_centre():

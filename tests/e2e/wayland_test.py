@@ -105,11 +105,7 @@ def test(program):
         print(f"timed message on screen {delay:.3f} s after the fourth pick, for {stayed:.3f} s")
 
         shot = lambda: session.screenshot(win)
-        face = shot().pixel(velmor.SHOW_BTN[0] + 2, velmor.SHOW_BTN[1] + 2)
-        for cell in velmor.reveal_clicks():
-            session.click(win, *velmor.cell_centre(cell))
-        wait_until(lambda: velmor.has_ink(shot(), *velmor.SHOW_BTN, face), '"Show me"',
-                   timeout=30)
+        velmor.reveal_show_me(session, win)
         last = frozenset(velmor.solutions()[19])
         wait_until(lambda: lime_cells(shot()) == last, "the twentieth solution in lime")
 
