@@ -6,18 +6,6 @@
 #include "platform/layout/layout_names.h"
 #include "platform/readable_colours.h"
 
-void TControl::SetFont(const TFont& font) {
-  font_ = font;
-  ownFont_ = true;
-  widget_.setFont(font.ToQFont());
-  ApplyColours();
-}
-
-void TControl::SetColor(TColor color) {
-  color_ = color;
-  ApplyColours();
-}
-
 void TControl::ApplyColours() {
   // Both roles are set even where they just follow the desktop: handed down from the window,
   // either could be a standard value chosen for the window's own pair, not this one. Nothing

@@ -25,14 +25,6 @@ class TControl {
   bool Visible() const { return !widget_.isHidden(); }
   void SetVisible(bool visible) { widget_.setVisible(visible); }
 
-  void SetBounds(int left, int top, int width, int height) {
-    widget_.setGeometry(left, top, width, height);
-  }
-
-  // A font of the control's own instead of its window's.
-  void SetFont(const TFont& font);
-  // The control's background colour.
-  void SetColor(TColor color);
   // Takes the text and background colours from the desktop's palette as it is now, keeping
   // the text readable on its background.
   virtual void ApplyColours();
