@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "bench/timing.h"
-#include "platform/bell.h"
+#include "platform/desktop/bell.h"
 #include "window/identity.h"
 
 int main(int argc, char* argv[]) {

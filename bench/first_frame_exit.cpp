@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "platform/display.h"
+#include "platform/desktop/display.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "bench/timing.h"
-#include "platform/application.h"
+#include "platform/app/application.h"
 #include "rules/magic_square.h"
 #include "support/form_access.h"
 #include "support/paint_recorder.h"

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "bench/timing.h"
-#include "platform/application.h"
-#include "platform/clock.h"
+#include "platform/app/application.h"
+#include "platform/desktop/clock.h"
 #include "rules/magic_square.h"
 #include "support/form_access.h"
 #include "support/posted_input.h"

@@ -1,4 +1,4 @@
-# What the program's own targets share: hardening, an include root for each room of the source
+# What the program's own targets share: hardening, an include root for each layer of the source
 # tree, and the window's embedded resources.
 
 # The hardening distributions build their packages with, on the program's own code; a
@@ -10,12 +10,15 @@ if(NOT VELMOR_SANITIZE)
   target_link_options(velmor_hardening INTERFACE -Wl,-z,relro -Wl,-z,now)
 endif()
 
-# Gives the target the include root of one room of src/: a folder holding that room alone, so
-# that "room/file.h" can be included only by targets that link the room.
-function(velmor_room target room)
-  set(root ${PROJECT_BINARY_DIR}/include/${room})
-  file(MAKE_DIRECTORY ${root})
-  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${room} ${root}/${room} SYMBOLIC)
+# Gives the target the include root of one layer of src/, the folder `dir` (rules,
+# platform/controls, ...): a folder holding a link to that layer alone, so that "dir/file.h" can
+# be included only by targets that link the layer. An include that points up or sideways then
+# finds no such file.
+function(velmor_layer target dir)
+  set(root ${PROJECT_BINARY_DIR}/include/${dir})
+  get_filename_component(parent ${root}/${dir} DIRECTORY)
+  file(MAKE_DIRECTORY ${parent})
+  file(CREATE_LINK ${PROJECT_SOURCE_DIR}/src/${dir} ${root}/${dir} SYMBOLIC)
   target_include_directories(${target} PUBLIC ${root})
   target_link_libraries(${target} PRIVATE velmor_hardening)
 endfunction()

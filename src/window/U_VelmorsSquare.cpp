@@ -1,9 +1,9 @@
 #include "window/U_VelmorsSquare.h"
 
-#include "platform/application.h"
-#include "platform/bell.h"
-#include "platform/clock.h"
-#include "platform/url_opener.h"
+#include "platform/app/application.h"
+#include "platform/desktop/bell.h"
+#include "platform/desktop/clock.h"
+#include "platform/desktop/url_opener.h"
 #include "rules/magic_square.h"
 #include "rules/texts.h"
 #include "window/credit.h"

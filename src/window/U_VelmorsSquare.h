@@ -2,15 +2,15 @@
 
 #include <string>
 
-#include "platform/button.h"
-#include "platform/form.h"
-#include "platform/grid/string_grid.h"
-#include "platform/indexed_array.h"
-#include "platform/label.h"
-#include "platform/layout/layout_reader.h"
-#include "platform/list_box.h"
-#include "platform/memo.h"
-#include "platform/static_text.h"
+#include "platform/app/form_loader.h"
+#include "platform/controls/button.h"
+#include "platform/controls/form.h"
+#include "platform/controls/grid/string_grid.h"
+#include "platform/controls/indexed_array.h"
+#include "platform/controls/label.h"
+#include "platform/controls/list_box.h"
+#include "platform/controls/memo.h"
+#include "platform/controls/static_text.h"
 
 // The game's one window: the square in a grid, the user's picks and their judgement.
 class TForm1 : public TForm {

@@ -1,7 +1,7 @@
 #include <cstdio>
 #include <exception>
 
-#include "platform/application.h"
+#include "platform/app/application.h"
 #include "window/U_VelmorsSquare.h"
 #include "window/identity.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/indexed_array.h"
+#include "platform/controls/indexed_array.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/application.h"
+#include "platform/app/application.h"
 #include "rules/magic_square.h"
 #include "support/form_access.h"
 #include "support/posted_input.h"

@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/application.h"
+#include "platform/app/application.h"
 #include "support/form_access.h"
 #include "support/recording_bell.h"
 #include "support/virtual_clock.h"

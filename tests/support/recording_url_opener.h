@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/url_opener.h"
+#include "platform/desktop/url_opener.h"
 
 // Records the addresses the program asks the desktop to open, for the lifetime of this object.
 class RecordingUrlOpener final : public UrlOpener {

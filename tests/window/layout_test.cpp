@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <typeindex>
 
-#include "platform/layout/layout_reader.h"
+#include "platform/app/form_loader.h"
 #include "rules/magic_square.h"
 #include "support/form_fixture.h"
 

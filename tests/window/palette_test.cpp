@@ -3,7 +3,7 @@
 #include <map>
 #include <optional>
 
-#include "platform/readable_colours.h"
+#include "platform/controls/readable_colours.h"
 #include "support/dark_palette.h"
 #include "support/fixed_colours.h"
 #include "support/walk_fixture.h"

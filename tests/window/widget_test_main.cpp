@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "platform/application.h"
+#include "platform/app/application.h"
 
 // One application object for the whole test program, on the offscreen platform unless the
 // caller chose another.

@@ -62,3 +62,8 @@ std::string LayoutValue::Describe() const {
   }
   return "a value";
 }
+
+void UnsupportedValue(std::string_view property, const LayoutValue& value) {
+  throw LayoutError(value.line,
+                    value.Describe() + " is not a value " + std::string(property) + " can take");
+}

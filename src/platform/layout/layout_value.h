@@ -1,7 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 // A window layout that cannot be read or does not fit the program. The message names the
@@ -35,3 +38,17 @@ struct LayoutValue {
   // What the value is, in words, for error messages.
   std::string Describe() const;
 };
+
+// The value is not one the property can take.
+[[noreturn]] void UnsupportedValue(std::string_view property, const LayoutValue& value);
+
+// The enumerator a layout name stands for, among the ones a property accepts.
+template <typename Enum>
+Enum NamedValue(std::string_view property, const LayoutValue& value,
+                std::initializer_list<std::pair<std::string_view, Enum>> names) {
+  const std::string& name = value.AsName();
+  for (const auto& [candidate, result] : names) {
+    if (candidate == name) return result;
+  }
+  UnsupportedValue(property, value);
+}

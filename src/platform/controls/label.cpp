@@ -1,0 +1,61 @@
+#include "platform/controls/label.h"
+
+#include <QBackingStore>
+#include <QEvent>
+#include <QFontMetrics>
+#include <QPainter>
+
+#include "platform/desktop/display.h"
+
+TLabel::TLabel(QWidget* parent) : QLabel(parent), TCaptionedControl(this) {
+  setTextFormat(Qt::PlainText);
+  setAutoFillBackground(true);
+  setBackgroundRole(QPalette::Window);
+  setFocusPolicy(Qt::NoFocus);
+  setMargin(0);
+  setIndent(0);
+}
+
+void TLabel::SetCaption(const std::string& caption) {
+  setText(QString::fromStdString(caption));
+  AdjustBounds();
+}
+
+void TLabel::Update() {
+  // Qt's repaint() would paint every control waiting for a repaint; this paints the label
+  // alone into the window's buffer and shows just that part: the part not scrolled out of view
+  // nor covered by other controls.
+  QWidget* top = window();
+  QBackingStore* store = top->backingStore();
+  if (store == nullptr || top->windowHandle() == nullptr || !isVisible()) {
+    repaint();
+  } else if (const QRegion visible = visibleRegion(); !visible.isEmpty()) {
+    const QPoint offset = mapTo(top, QPoint(0, 0));
+    const QRegion area = visible.translated(offset);
+    store->beginPaint(area);
+    {
+      QPainter painter(store->paintDevice());
+      render(&painter, offset, visible, QWidget::DrawWindowBackground);
+    }
+    store->endPaint();
+    store->flush(area, top->windowHandle());
+  }
+  SyncWithDisplay();
+}
+
+void TLabel::Loaded() {
+  TControl::Loaded();
+  AdjustBounds();  // the stored size is the designer's; the text decides
+}
+
+void TLabel::changeEvent(QEvent* event) {
+  QLabel::changeEvent(event);
+  if (event->type() == QEvent::FontChange) AdjustBounds();
+}
+
+void TLabel::AdjustBounds() {
+  const QFontMetrics metrics(font());
+  // An empty label keeps the size of a blank, so it never collapses to nothing.
+  resize(metrics.horizontalAdvance(text().isEmpty() ? QStringLiteral(" ") : text()),
+         metrics.height());
+}

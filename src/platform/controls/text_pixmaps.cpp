@@ -1,0 +1,45 @@
+#include "platform/controls/text_pixmaps.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QStaticText>
+
+namespace {
+
+void DrawText(QPainter& painter, QPoint at, const QString& text, const QFont& font,
+              const TextPixmaps::Look& look) {
+  painter.fillRect(QRect(at, look.size), look.background);
+  const int top = look.centred ? (look.size.height() - QFontMetrics(font).height()) / 2 : 0;
+  QStaticText laidOut(text);
+  laidOut.setTextFormat(Qt::PlainText);
+  painter.setFont(font);
+  painter.setPen(look.ink);
+  painter.drawStaticText(at + QPoint(look.left, top), laidOut);
+}
+
+}  // namespace
+
+void TextPixmaps::Draw(QPainter& painter, QPoint at, const QString& text, const QFont& font,
+                       const Look& look) {
+  if (font != font_ || kept_.size() >= MostKept) {
+    font_ = font;
+    kept_.clear();
+  }
+  const qreal ratio = painter.device()->devicePixelRatioF();
+  Key key{text, look.ink.rgba(), look.background.rgba(), look.size, look.left, look.centred, ratio};
+  auto found = kept_.find(key);
+  if (found == kept_.end()) {
+    Look sized = look;
+    if (!sized.size.isValid()) {
+      const QFontMetrics metrics(font);
+      sized.size = QSize(metrics.horizontalAdvance(text), metrics.height());
+    }
+    QPixmap pixmap(sized.size * ratio);
+    pixmap.setDevicePixelRatio(ratio);
+    QPainter onPixmap(&pixmap);
+    DrawText(onPixmap, QPoint(0, 0), text, font, sized);
+    onPixmap.end();
+    found = kept_.emplace(std::move(key), std::move(pixmap)).first;
+  }
+  painter.drawPixmap(at, found->second);
+}

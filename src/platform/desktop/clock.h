@@ -1,0 +1,16 @@
+#pragma once
+
+#include "platform/desktop/seam.h"
+
+// Every wait of the program goes through this clock, so tests can replace real time.
+class Clock {
+ public:
+  virtual ~Clock() = default;
+  // Suspends the calling thread; no window messages are handled meanwhile.
+  virtual void Sleep(int ms) = 0;
+};
+
+template <>
+Clock& Seam<Clock>::Default();
+
+inline void Sleep(int ms) { Seam<Clock>::Current().Sleep(ms); }
