@@ -14,7 +14,7 @@ build=(g++ make cmake pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev l
 testing=(libgtest-dev xvfb xdotool python3 python3-xlib dbus-daemon at-spi2-core python3-pyatspi
          desktop-file-utils appstream lintian dpkg-dev file strace valgrind
          weston xcursor-themes openbox qt6ct pulseaudio pulseaudio-utils sox libx11-dev
-         clang-format clang-tidy)
+         clang-format clang-tidy clazy)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;

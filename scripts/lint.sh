@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Checks that every C++ source is formatted as .clang-format says and that clang-tidy, as
-# .clang-tidy configures it, finds nothing in src/. Any finding fails.
+# Checks that every C++ source is formatted as .clang-format says, and that clang-tidy (as
+# .clang-tidy configures it) and clazy (with the checks below) find nothing in src/. Any finding
+# fails.
 #   lint.sh BUILD_DIR   (a configured build, for its compile_commands.json)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,3 +17,21 @@ run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$PWD/src/" >"$build/clang-tidy.
   exit 1
 }
 echo "clang-tidy: nothing found in src/"
+
+# clazy's checks without false positives (levels 0 and 1), and those of the rest that fit a Qt 6
+# Widgets program: no string-based connections, every QObject subclass a meta-object, nothing
+# Qt 6 has deprecated, timers in std::chrono. Level 2 is left out: it asks for QWidget parent
+# arguments on top-level windows, and for copy-protection of exceptions and of value types.
+clazy_checks=level0,level1,old-style-connect,missing-qobject-macro,qt6-deprecated-api-fixes
+clazy_checks+=,qt6-header-fixes,qt6-qhash-signature,qt6-fwd-fixes,use-chrono-in-qtimer
+clazy_checks+=,signal-with-return-value
+mapfile -t program < <(git ls-files 'src/*.cpp')
+if ! printf '%s\n' "${program[@]}" |
+  CLAZY_CHECKS=$clazy_checks xargs -P "$(nproc)" -n 4 clazy-standalone -p "$build" \
+    >"$build/clazy.log" 2>&1 ||
+  grep -qE "(warning|error):" "$build/clazy.log"; then
+  grep -E "(warning|error):" "$build/clazy.log" | sort -u >&2
+  echo "clazy found problems (whole output: $build/clazy.log)" >&2
+  exit 1
+fi
+echo "clazy: nothing found in src/"

@@ -13,7 +13,7 @@ TForm1* Form1 = nullptr;
 namespace {
 
 constexpr int CellTextInset = 6;  // the number's distance from the cell's left and top edges
-const std::string LayoutName = "TFORM1";
+constexpr const char* LayoutName = "TFORM1";
 
 }  // namespace
 

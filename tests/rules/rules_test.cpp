@@ -32,6 +32,8 @@ TEST(Texts, FormatAsTheGameShowsThem) {
 }
 
 TEST(Square, EveryLineAddsUpToTheMagicSum) {
+  int diagonal = 0;
+  int antiDiagonal = 0;
   for (int i = 0; i < rules::GridSize; ++i) {
     int row = 0;
     int column = 0;
@@ -41,7 +43,11 @@ TEST(Square, EveryLineAddsUpToTheMagicSum) {
     }
     EXPECT_EQ(row, rules::MagicSum);
     EXPECT_EQ(column, rules::MagicSum);
+    diagonal += rules::SquareValueAt(i, i);
+    antiDiagonal += rules::SquareValueAt(rules::GridSize - 1 - i, i);
   }
+  EXPECT_EQ(diagonal, rules::MagicSum);
+  EXPECT_EQ(antiDiagonal, rules::MagicSum);
   EXPECT_EQ(rules::SquareValueAt(0, 0), 16);
   EXPECT_EQ(rules::SquareValueAt(3, 0), 13);
   EXPECT_EQ(rules::SquareValueAt(0, 3), 4);

@@ -1,5 +1,4 @@
 #include <QListWidget>
-#include <cstdio>
 #include <map>
 #include <optional>
 
@@ -147,8 +146,6 @@ class PaletteTest : public WalkTest, public ::testing::WithParamInterface<DarkFr
       SCOPED_TRACE(text.what);
       const Reading reading =
           ReadText(window, text.area.translated(text.widget->mapTo(form.get(), QPoint(0, 0))));
-      std::printf("  %-26s %5.2f:1  %s on %s\n", text.what.c_str(), reading.contrast,
-                  qPrintable(reading.ink.name()), qPrintable(reading.background.name()));
       if (text.ink.isValid()) {
         EXPECT_EQ(reading.ink.name().toStdString(), text.ink.name().toStdString());
         EXPECT_EQ(reading.background.name().toStdString(), text.background.name().toStdString());
@@ -156,7 +153,9 @@ class PaletteTest : public WalkTest, public ::testing::WithParamInterface<DarkFr
       // Colours that pair faintly by themselves are all that is asked where the rule keeps
       // them: the layout's red on lime, or a desktop's own choice for two of its colours.
       if (!text.ink.isValid() || ContrastRatio(text.ink, text.background) >= MinimumTextContrast) {
-        EXPECT_GE(reading.contrast, MinimumTextContrast);
+        EXPECT_GE(reading.contrast, MinimumTextContrast)
+            << reading.ink.name().toStdString() << " on "
+            << reading.background.name().toStdString();
       }
     }
   }
@@ -201,7 +200,9 @@ INSTANTIATE_TEST_SUITE_P(, PaletteTest,
                          });
 
 // Back from a dark palette a desktop tool handed every widget, to the default one set plainly.
-TEST_F(FormTest, BackToTheDefaultPaletteEveryPixelIsAsBefore) {
+using PaletteSwitchTest = FormTest;
+
+TEST_F(PaletteSwitchTest, BackToTheDefaultPaletteEveryPixelIsAsBefore) {
   ClickCells({0, 1, 14, 15, 4});
   form->ShowBtn->SetVisible(true);
   const QImage before = form->grab().toImage();

@@ -70,6 +70,9 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
   client_ = new QWidget;
   new ScrollRange(*client_);
   scroller_->setWidget(client_);
+  paletteFollow_.setSingleShot(true);
+  paletteFollow_.setInterval(0);
+  connect(&paletteFollow_, &QTimer::timeout, this, &TForm::FollowDesktopPalette);
 }
 
 bool TForm::SetProperty(std::string_view name, const LayoutValue& value) {
@@ -194,9 +197,7 @@ bool TForm::event(QEvent* event) {
   if (event->type() == QEvent::ApplicationPaletteChange) FollowDesktopPalette();
   // A desktop tool may go on to hand every widget its palette after telling it of a theme
   // change: the colours are worked out again once it is done.
-  if (event->type() == QEvent::ThemeChange) {
-    QMetaObject::invokeMethod(this, &TForm::FollowDesktopPalette, Qt::QueuedConnection);
-  }
+  if (event->type() == QEvent::ThemeChange) paletteFollow_.start();
   return handled;
 }
 

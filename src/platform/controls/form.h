@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QTimer>
 #include <QWidget>
 #include <string>
 #include <string_view>
@@ -88,4 +89,7 @@ class TForm : public QWidget {
   QWidget* client_ = nullptr;
   std::vector<TControl*> controls_;
   std::vector<TControl*> tabCycle_;  // the controls Tab visits, in order
+  // Once a desktop tool is done handing out palettes after a theme change: the next pass of the
+  // event loop.
+  QTimer paletteFollow_;
 };

@@ -13,7 +13,11 @@ QEvent::Type RepaintEventType() {
 }
 
 bool holding = false;
-std::vector<QPointer<QWidget>> held;  // widgets whose request came due while holding
+// The widgets whose request came due while holding.
+std::vector<QPointer<QWidget>>& Held() {
+  static std::vector<QPointer<QWidget>> held;
+  return held;
+}
 
 }  // namespace
 
@@ -27,7 +31,7 @@ void PendingRepaint::Add(const QRegion& area) {
 bool PendingRepaint::Handle(const QEvent& event) {
   if (event.type() != RepaintEventType()) return false;
   if (holding) {
-    held.emplace_back(&widget_);  // still queued_, so further areas join this request
+    Held().emplace_back(&widget_);  // still queued_, so further areas join this request
     return true;
   }
   queued_ = false;
@@ -43,7 +47,7 @@ RepaintHold::~RepaintHold() { holding = previous_; }
 
 void DeliverPendingRepaints() {
   const RepaintHold deliver(false);
-  for (const QPointer<QWidget>& widget : std::exchange(held, {})) {
+  for (const QPointer<QWidget>& widget : std::exchange(Held(), {})) {
     if (widget) QCoreApplication::postEvent(widget, new QEvent(RepaintEventType()));
   }
   QCoreApplication::sendPostedEvents(nullptr, RepaintEventType());

@@ -21,8 +21,8 @@
 namespace {
 
 constexpr std::chrono::milliseconds ProbeBound{1000};
-const std::string NoWaylandDisplay = "WAYLAND_DISPLAY is not set";
-const std::string NoXDisplay = "DISPLAY is not set";
+constexpr std::string_view NoWaylandDisplay = "WAYLAND_DISPLAY is not set";
+constexpr std::string_view NoXDisplay = "DISPLAY is not set";
 
 std::string Variable(const char* name) {
   const char* value = std::getenv(name);
@@ -60,7 +60,7 @@ std::string WaylandFault() {
   // The descriptor a compositor hands to a client it starts can be used once only: Qt's.
   if (!Variable("WAYLAND_SOCKET").empty()) return {};
   const std::string name = Variable("WAYLAND_DISPLAY");
-  if (name.empty()) return NoWaylandDisplay;
+  if (name.empty()) return std::string(NoWaylandDisplay);
   wl_log_set_handler_client(&WaylandLog);
   probingWayland = true;
   const std::unique_ptr<wl_display, decltype(&wl_display_disconnect)> display(
@@ -73,7 +73,7 @@ std::string WaylandFault() {
 
 std::string XFault() {
   const std::string name = Variable("DISPLAY");
-  if (name.empty()) return NoXDisplay;
+  if (name.empty()) return std::string(NoXDisplay);
   const std::unique_ptr<xcb_connection_t, decltype(&xcb_disconnect)> probe(
       xcb_connect(nullptr, nullptr), &xcb_disconnect);
   if (xcb_connection_has_error(probe.get()) == 0) return {};
@@ -120,7 +120,8 @@ std::string ChoosePlatform(const DisplayProbes& probes) {
     if (std::find(faults.begin(), faults.end(), fault) == faults.end()) faults.push_back(fault);
   }
 
-  if (!requested && faults == std::vector{NoWaylandDisplay, NoXDisplay}) {
+  if (!requested &&
+      faults == std::vector<std::string>{std::string(NoWaylandDisplay), std::string(NoXDisplay)}) {
     throw NoDisplayError(
         "no display to open (neither WAYLAND_DISPLAY nor DISPLAY is set); start the program "
         "from a graphical desktop session");

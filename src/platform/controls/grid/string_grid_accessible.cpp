@@ -196,6 +196,8 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
 // Tells readers of a grid's changes: the current cell, when it moves or the grid takes the
 // focus, and the marks, when a repaint shows them. Lives as long as the grid, as its child.
 class GridAnnouncer final : public QObject {
+  Q_OBJECT
+
  public:
   explicit GridAnnouncer(TStringGrid& grid) : QObject(&grid), grid_(grid) {
     grid.installEventFilter(this);
@@ -234,3 +236,5 @@ void InstallStringGridAccessibility() {
   static std::once_flag installed;
   std::call_once(installed, [] { QAccessible::installFactory(&GridFactory); });
 }
+
+#include "string_grid_accessible.moc"
