@@ -10,6 +10,9 @@ CELL = 32
 LINE = 1
 MSGLBL = (296, 176)
 LIST_BOX1 = (296, 200, 145, 209)
+SHOW_BTN = (456, 16, 129, 25)
+LABEL1 = (526, 176, 60, 15)
+LIST_BOX2 = (464, 200, 145, 209)
 
 LIME = (0, 255, 0)
 RED = (255, 0, 0)
@@ -55,10 +58,6 @@ def shows_listed(image, count):
     """Whether the solutions list shows (at least) this many entries."""
     x, y, w, _ = LIST_BOX1
     return all(has_ink(image, x + 4, y + 3 + 16 * row, w - 24, 13, WHITE) for row in range(count))
-
-SHOW_BTN = (456, 16, 129, 25)
-LABEL1 = (526, 176, 60, 15)
-LIST_BOX2 = (464, 200, 145, 209)
 
 
 def solutions():
