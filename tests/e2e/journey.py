@@ -4,7 +4,6 @@ import os
 import stat
 
 import velmor
-from walk_test import button_centre
 from xsession import wait_until
 
 
@@ -42,13 +41,9 @@ def play(session, win, record, timeout=60):
     for button in ("5", "4"):
         session.xdotool("click", button)
     before = session.area(win, *velmor.LABEL1)
-    session.click(win, *button_centre())
-    seen = [before]
-    while len(seen) < 3:  # two finds
-        now = wait_until(lambda: (lambda a: a if a != seen[-1] else None)(
-            session.area(win, *velmor.LABEL1)), "a find", timeout=timeout)
-        seen.append(now)
-    session.click(win, *button_centre())  # Stop
+    session.click(win, *velmor.button_centre())
+    velmor.watch_finds(session, win, before, 2, timeout)
+    session.click(win, *velmor.button_centre())  # Stop
     wait_until(lambda: session.area(win, *velmor.LABEL1) == before, "the walk stopped",
                timeout=timeout)
     session.click(win, 316, 443)

@@ -1,6 +1,9 @@
-"""Where things are in the program's window, in client pixels, and how to read them."""
+"""Where things are in the program's window, in client pixels, how to read them, and the steps
+of play that tests share."""
 
-from xsession import wait_until
+import time
+
+from xsession import TestFailure, wait_until
 
 CAPTION = "Velmor's Magic Square"
 CLIENT_SIZE = (632, 453)
@@ -96,3 +99,32 @@ def reveal_show_me(session, win, timeout=30):
         session.click(win, *cell_centre(cell))
     wait_until(lambda: has_ink(shot(), *SHOW_BTN, face), '"Show me" to appear', timeout=timeout)
     return face
+
+
+def start_and_reveal(session, program):
+    """Starts the program and reveals "Show me"; returns the process, the window, a function
+    that takes a screenshot of it, and the button's face colour."""
+    app, win = start(session, program)
+    face = reveal_show_me(session, win)
+    return app, win, lambda: session.screenshot(win), face
+
+
+def button_centre():
+    """The centre of "Show me" (which reads "Stop" during a walk)."""
+    x, y, w, h = SHOW_BTN
+    return (x + w // 2, y + h // 2)
+
+
+def watch_finds(session, win, before, count, timeout):
+    """Waits for Label1 to change `count` times from `before`; returns when each was seen."""
+    seen, times = [before], []
+    deadline = time.monotonic() + timeout
+    while len(times) < count:
+        if time.monotonic() > deadline:
+            raise TestFailure(f"saw {len(times)} finds of {count}")
+        now = session.area(win, *LABEL1)
+        if now != seen[-1]:
+            times.append(time.monotonic())
+            seen.append(now)
+        time.sleep(0.002)
+    return times

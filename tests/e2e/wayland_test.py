@@ -5,7 +5,6 @@ screen in turn; and the close button of the title bar ending the program cleanly
 import time
 
 import velmor
-from walk_test import button_centre
 from wayland_session import WaylandSession
 from xsession import TestFailure, run, wait_stable, wait_until
 
@@ -64,7 +63,7 @@ def walk(session, win, finds=3):
     expected = [frozenset(cells) for cells in velmor.solutions()[:finds]]
     before = lime_cells(session.screenshot(win))
     seen, trace = [], []
-    session.click(win, *button_centre())
+    session.click(win, *velmor.button_centre())
     clicked = time.monotonic()
     while len(seen) <= finds and time.monotonic() < clicked + finds + 10:
         cells = lime_cells(session.screenshot(win))
