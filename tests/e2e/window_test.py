@@ -5,12 +5,10 @@ runs the desktop's URL opener once.
     window_test.py PROGRAM CREDIT_ADDRESS
 """
 
-import os
-import stat
 import sys
 
 import velmor
-from xsession import TestFailure, XSession, run, wait_until
+from xsession import TestFailure, UrlOpener, XSession, run, wait_until
 
 
 def check(condition, what):
@@ -21,18 +19,8 @@ def check(condition, what):
 def test(program):
     address = sys.argv[2]
     with XSession(1024, 768) as session:
-        # A stand-in for the desktop's URL opener, first on PATH, records what it is given.
-        bin_dir = os.path.join(session.tmp, "bin")
-        os.mkdir(bin_dir)
-        record = os.path.join(session.tmp, "opened")
-        opener = os.path.join(bin_dir, "xdg-open")
-        with open(opener, "w") as out:
-            out.write(f'#!/bin/sh\nfor a in "$@"; do printf "%s\\n" "$a"; done > "{record}.part"\n'
-                      f'echo run >> "{record}.runs"\nmv "{record}.part" "{record}"\n')
-        os.chmod(opener, stat.S_IRWXU)
-        env = dict(session.env, PATH=bin_dir + os.pathsep + session.env["PATH"])
-
-        app = session.start_program(program, env=env)
+        opener = UrlOpener(session)
+        app = session.start_program(program, env=opener.env)
         win = session.find_window(app.pid, velmor.CAPTION)
         shot = lambda: session.screenshot(win)
 
@@ -83,13 +71,10 @@ def test(program):
         # argument.
         session.xdotool("mousemove", "--window", win.id, 316, 443, "click", "--repeat", "2",
                         "--delay", "40", "1")
-        wait_until(lambda: os.path.exists(record), "the URL opener to run")
-        with open(record) as got:
-            arguments = got.read().splitlines()
+        arguments = wait_until(opener.runs, "the URL opener to run")[0]
         check(arguments == [address], f"the opener got {arguments}, expected [{address!r}]")
         session.finish(app, win)  # the program has handled every click by the time it ends
-        with open(record + ".runs") as runs:
-            count = len(runs.read().splitlines())
+        count = len(opener.runs())
         check(count == 1, f"the opener ran {count} times for a double click")
 
     # On a screen scaled by two, the whole window scales together and still picks. Where it

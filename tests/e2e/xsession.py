@@ -7,6 +7,7 @@ state they expect, never by fixed sleeps.
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -62,6 +63,35 @@ class Image:
 
     def region(self, x, y, w, h):
         return [self.pixel(px, py) for py in range(y, y + h) for px in range(x, x + w)]
+
+
+class UrlOpener:
+    """A stand-in for the desktop's URL opener, first on PATH in `env`. Each run appends to a
+    record how many arguments it got, then the arguments, one a line; it uses shell built-ins
+    only, so it starts no program of its own."""
+
+    def __init__(self, session):
+        bin_dir = os.path.join(session.tmp, "bin")
+        os.makedirs(bin_dir, exist_ok=True)
+        self.record = os.path.join(session.tmp, "opened")
+        self.path = os.path.join(bin_dir, "xdg-open")
+        with open(self.path, "w") as out:
+            out.write(f'#!/bin/sh\nprintf "%s\\n" "$#" "$@" >> "{self.record}"\n')
+        os.chmod(self.path, stat.S_IRWXU)
+        self.env = dict(session.env, PATH=bin_dir + os.pathsep + session.env["PATH"])
+
+    def runs(self):
+        """The argument lists of the runs recorded in full so far, in order."""
+        if not os.path.exists(self.record):
+            return []
+        with open(self.record) as record:
+            lines = record.read().split("\n")[:-1]  # the last is unfinished, or empty
+        runs = []
+        while lines and len(lines) > int(lines[0]):
+            count, lines = int(lines[0]), lines[1:]
+            runs.append(lines[:count])
+            lines = lines[count:]
+        return runs
 
 
 class XSession:
