@@ -164,8 +164,8 @@ class XSession:
         return proc.stderr_log.read().decode(errors="replace")
 
     def start_accessibility_bus(self):
-        """A private session bus and accessibility bus for this session; the program and this
-        test talk over them."""
+        """A private session bus and accessibility bus for this session, named in its
+        environment; the program and a screen reader (screen_reader.py) talk over them."""
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         address = bus.stdout.readline().decode().strip()
@@ -176,7 +176,6 @@ class XSession:
         self.env["NO_AT_BRIDGE"] = "0"
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         return address
 
     def start_window_manager(self):
