@@ -65,7 +65,7 @@ def test(program):
         session.click(win, *velmor.cell_centre(velmor.cell_of(2)))
         session.xdotool("keydown", "alt", "click", "5", "click", "5", "click", "5", "keyup", "alt")
         wait_until(picked((2, 11, 7, 14)), "the third column red on lime")
-        wait_until(lambda: listed(4), "the fourth solution listed")
+        wait_until(listed(4), "the fourth solution listed")
 
         # The credit line, double-clicked: the opener runs once, with the address as its one
         # argument.
