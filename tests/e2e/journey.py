@@ -9,14 +9,13 @@ def play(session, win, opener, timeout=60):
     two finds, and the credit line, which runs the URL opener stand-in `opener`."""
     shot = lambda: session.screenshot(win)
     wait_until(lambda: velmor.cell_fill(shot(), 0) == velmor.WHITE, "the square", timeout=timeout)
-    message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
     velmor.reveal_show_me(session, win, timeout)
-    counted = session.area(win, *message)
+    counted = session.area(win, *velmor.MESSAGE)
     for value in (5, 16, 5, 3, 2):  # a repeat (refused, with a beep), then a wrong total
         session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
-    wait_until(lambda: session.area(win, *message) != counted, "the wrong-total message",
+    wait_until(lambda: session.area(win, *velmor.MESSAGE) != counted, "the wrong-total message",
                timeout=timeout)
-    wait_until(lambda: session.area(win, *message) == counted, "the count message again",
+    wait_until(lambda: session.area(win, *velmor.MESSAGE) == counted, "the count message again",
                timeout=timeout)
     session.focus(win)
     for key in ("Home", "Down", "ctrl+End", "Page_Up"):

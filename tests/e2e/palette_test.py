@@ -13,7 +13,7 @@ from xsession import TestFailure, XSession, run, wait_stable, wait_until
 
 SCHEMES = "/usr/share/qt6ct/colors"
 MINIMUM_CONTRAST = 4.5
-BLACK, BLUE, YELLOW = (0, 0, 0), (0, 0, 255), (255, 255, 0)
+BLACK, YELLOW = (0, 0, 0), (255, 255, 0)
 STANDARD_FACE = (240, 240, 240)
 FACE = (5, 400)  # a spot of the window's face, below the memo
 # Colour roles as a qt6ct scheme lists them (Qt's order).
@@ -65,7 +65,7 @@ def texts_shown(image, colours, credit_face, walking):
     known exactly. Twenty solutions are listed, the last selected; during a walk two finds."""
     texts = [
         ("Memo1", (19, 19, 251, 363), BLACK, YELLOW),
-        ("StaticText1", (2, 435, 628, 16), BLUE, credit_face),
+        ("StaticText1", (2, 435, 628, 16), velmor.BLUE, credit_face),
         ("Msglbl", (*velmor.MSGLBL, 220, 16), colours[WINDOW_TEXT], colours[WINDOW]),
         ("ShowBtn", (velmor.SHOW_BTN[0] + 4, velmor.SHOW_BTN[1] + 4, velmor.SHOW_BTN[2] - 8,
                      velmor.SHOW_BTN[3] - 8), None, None),

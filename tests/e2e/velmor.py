@@ -12,6 +12,7 @@ GRID_BORDER = 2
 CELL = 32
 LINE = 1
 MSGLBL = (296, 176)
+MESSAGE = (*MSGLBL, 220, 14)  # where Msglbl's text shows
 LIST_BOX1 = (296, 200, 145, 209)
 SHOW_BTN = (456, 16, 129, 25)
 LABEL1 = (526, 176, 60, 15)
@@ -20,6 +21,7 @@ LIST_BOX2 = (464, 200, 145, 209)
 LIME = (0, 255, 0)
 RED = (255, 0, 0)
 WHITE = (255, 255, 255)
+BLUE = (0, 0, 255)  # the credit line's
 
 SQUARE = [16, 3, 2, 13, 5, 10, 11, 8, 9, 6, 7, 12, 4, 15, 14, 1]
 

@@ -81,7 +81,6 @@ def test(program):
     # would not fit (1024 x 768 is 512 x 384 device-independent pixels), its first size is the
     # screen's less the design's frame allowance of 8 x 27, centred by that outer size: at the
     # top-left corner. The scroll bars show the rest; the credit line stays on screen.
-    blue = (0, 0, 255)
     for screen, expected in (((2048, 1536), (384, 288, 1264, 906)),
                              ((1024, 768), (0, 0, 2 * 504, 2 * 357))):
         with XSession(*screen) as session:
@@ -94,7 +93,7 @@ def test(program):
                 cx, cy = velmor.cell_origin(index)
                 return session.screenshot(win).pixel(2 * cx + 4, 2 * cy + 4)
             wait_until(lambda: scaled_fill(5) == velmor.WHITE, "the scaled square")
-            wait_until(lambda: blue in session.area(win, 0, height - 40, width, 40),
+            wait_until(lambda: velmor.BLUE in session.area(win, 0, height - 40, width, 40),
                        "the credit line along the bottom")
             cx, cy = velmor.cell_centre(5)
             session.click(win, 2 * cx, 2 * cy)
