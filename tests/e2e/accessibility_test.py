@@ -4,58 +4,25 @@ cells, each announced as it was picked; and the focus, announced, following the 
 cell to cell."""
 
 import velmor
+from screen_reader import ScreenReader
 from xsession import TestFailure, XSession, run, wait_until
-
-
-def find(node, role, name=None):
-    """The first node below `node` with the role (and name), depth first."""
-    for child in node:
-        if child is None:
-            continue
-        if child.getRole() == role and (name is None or child.name == name):
-            return child
-        found = find(child, role, name)
-        if found is not None:
-            return found
-    return None
 
 
 def test(program):
     with XSession() as session:
         session.start_accessibility_bus()
-        import pyatspi  # only now: it connects to the bus named in the environment
-        from gi.repository import Atspi, GLib
-
-        heard = []  # what a screen reader would be told: (event, cell name, detail)
-
-        def hear(event):
-            try:
-                heard.append((event.type, event.source.get_name(), event.detail1))
-            except GLib.Error:
-                pass
-        listener = Atspi.EventListener.new(hear)
-        for kind in ("object:state-changed:selected", "focus:"):
-            listener.register(kind)
-        context = GLib.MainContext.default()
+        reader = ScreenReader(session, ("object:state-changed:selected", "focus:"))
 
         def told(kind, name):
-            while context.iteration(False):
-                pass
-            return any(t == kind and n == name for t, n, _ in heard)
+            return any(t == kind and n == name for t, n, _ in reader.heard())
 
         app_proc = session.start_program(program)
         win = session.find_window(app_proc.pid, velmor.CAPTION)
-
-        def application():
-            desktop = pyatspi.Registry.getDesktop(0)
-            for app in desktop:
-                if app is not None and app.get_process_id() == app_proc.pid:
-                    return app
-            return None
-        app = wait_until(application, "the program on the accessibility bus")
-        table = wait_until(lambda: find(app, pyatspi.ROLE_TABLE, "Magic square"), "the grid")
-        cells = [table.getChildAtIndex(i) for i in range(table.childCount)]
-        names = [cell.name for cell in cells]
+        app = wait_until(lambda: reader.application(app_proc.pid),
+                         "the program on the accessibility bus")
+        table = wait_until(lambda: reader.find(app, "ROLE_TABLE", "Magic square"), "the grid")
+        cells = reader.children(table)
+        names = [reader.name(cell) for cell in cells]
         if names != [str(v) for v in velmor.SQUARE]:
             raise TestFailure(f"the grid's cells read {names}")
 
@@ -63,28 +30,28 @@ def test(program):
             session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
 
         def selected():
-            return [cell.name for cell in cells
-                    if cell.getState().contains(pyatspi.STATE_SELECTED)]
+            return [reader.name(cell) for cell in cells
+                    if reader.has_state(cell, "STATE_SELECTED")]
         wait_until(lambda: sorted(selected()) == sorted(["16", "3", "2", "13"]),
                    "the four picked cells selected")
         for name in ("16", "3", "2", "13"):
             wait_until(lambda: told("object:state-changed:selected", name),
                        f"the pick of {name} announced")
-        message = wait_until(lambda: find(app, pyatspi.ROLE_LABEL, "1 user solution found"),
+        message = wait_until(lambda: reader.find(app, "ROLE_LABEL", "1 user solution found"),
                              "the count message")
-        solutions = find(app, pyatspi.ROLE_LIST, "Solutions found")
+        solutions = reader.find(app, "ROLE_LIST", "Solutions found")
         if solutions is None:
             raise TestFailure("no list named 'Solutions found'")
-        entries = [solutions.getChildAtIndex(i).name for i in range(solutions.childCount)]
+        entries = [reader.name(entry) for entry in reader.children(solutions)]
         if entries != [" 2, 3,13,16"]:
             raise TestFailure(f"the solutions list reads {entries}")
-        print(f"read: {message.name!r}; solutions {entries}; selected {selected()}")
+        print(f"read: {reader.name(message)!r}; solutions {entries}; selected {selected()}")
 
         # The focused cell follows the keyboard.
         session.focus(win)
         def focused():
-            return [cell.name for cell in cells
-                    if cell.getState().contains(pyatspi.STATE_FOCUSED)]
+            return [reader.name(cell) for cell in cells
+                    if reader.has_state(cell, "STATE_FOCUSED")]
         wait_until(lambda: focused() == ["16"], "the current cell focused")
         session.key("Down")
         wait_until(lambda: focused() == ["5"], "the focus on the cell below")

@@ -8,7 +8,6 @@ import time
 from Xlib import X
 
 import velmor
-from walk_test import button_centre, start_and_reveal
 from xsession import TestFailure, XSession, run, wait_until
 
 
@@ -42,9 +41,9 @@ def test(program):
         print("idle: handled after %.3f s, ended %.3f s later" % close_and_time(session, app, win))
 
     with XSession() as session:
-        app, win, shot, face = start_and_reveal(session, program)
+        app, win, shot, face = velmor.start_and_reveal(session, program)
         before = session.area(win, *velmor.LABEL1)
-        session.click(win, *button_centre())
+        session.click(win, *velmor.button_centre())
         wait_until(lambda: session.area(win, *velmor.LABEL1) != before, "the first find")
         handled, ended = close_and_time(session, app, win)
         if handled > 1.5:
@@ -53,11 +52,10 @@ def test(program):
 
     with XSession() as session:
         app, win = velmor.start(session, program)
-        message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
-        empty = session.area(win, *message)
+        empty = session.area(win, *velmor.MESSAGE)
         for value in (16, 3, 2, 5):
             session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
-        wait_until(lambda: session.area(win, *message) != empty, "the wrong-total message")
+        wait_until(lambda: session.area(win, *velmor.MESSAGE) != empty, "the wrong-total message")
         handled, ended = close_and_time(session, app, win)
         if not 0.5 < handled < 2.5:
             raise TestFailure(f"the close was handled {handled:.3f} s after it was asked for")
@@ -65,14 +63,13 @@ def test(program):
 
     # A click on "Show me" queued behind the close starts no walk: the program still ends.
     with XSession() as session:
-        app, win, shot, face = start_and_reveal(session, program)
-        message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
-        counted = session.area(win, *message)
+        app, win, shot, face = velmor.start_and_reveal(session, program)
+        counted = session.area(win, *velmor.MESSAGE)
         for value in (16, 3, 2, 5):
             session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
-        wait_until(lambda: session.area(win, *message) != counted, "the wrong-total message")
+        wait_until(lambda: session.area(win, *velmor.MESSAGE) != counted, "the wrong-total message")
         session.request_close(win)
-        session.click(win, *button_centre())
+        session.click(win, *velmor.button_centre())
         handled, ended = close_and_time(session, app, win, request=False)
         print("closed, then Show me clicked, during a timed message: ended %.3f s after the "
               "close was handled" % ended)

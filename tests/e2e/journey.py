@@ -1,40 +1,21 @@
 """A journey through everything the program does, for tests that watch it from outside."""
 
-import os
-import stat
-
 import velmor
-from walk_test import button_centre
 from xsession import wait_until
 
 
-def install_url_opener(session):
-    """A stand-in for the desktop's URL opener, first on PATH; it records its arguments one per
-    line (with shell built-ins only: it starts no program of its own). Returns (env, record)."""
-    bin_dir = os.path.join(session.tmp, "bin")
-    os.makedirs(bin_dir, exist_ok=True)
-    record = os.path.join(session.tmp, "opened")
-    opener = os.path.join(bin_dir, "xdg-open")
-    with open(opener, "w") as out:
-        out.write(f'#!/bin/sh\nprintf "%s\\n" "$@" > "{record}"\n')
-    os.chmod(opener, stat.S_IRWXU)
-    env = dict(session.env, PATH=bin_dir + os.pathsep + session.env["PATH"])
-    return env, record
-
-
-def play(session, win, record, timeout=60):
+def play(session, win, opener, timeout=60):
     """Picks, a repeat, a wrong total, keys and the wheel; twenty solutions, a walk stopped after
-    two finds, and the credit line."""
+    two finds, and the credit line, which runs the URL opener stand-in `opener`."""
     shot = lambda: session.screenshot(win)
     wait_until(lambda: velmor.cell_fill(shot(), 0) == velmor.WHITE, "the square", timeout=timeout)
-    message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
     velmor.reveal_show_me(session, win, timeout)
-    counted = session.area(win, *message)
+    counted = session.area(win, *velmor.MESSAGE)
     for value in (5, 16, 5, 3, 2):  # a repeat (refused, with a beep), then a wrong total
         session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
-    wait_until(lambda: session.area(win, *message) != counted, "the wrong-total message",
+    wait_until(lambda: session.area(win, *velmor.MESSAGE) != counted, "the wrong-total message",
                timeout=timeout)
-    wait_until(lambda: session.area(win, *message) == counted, "the count message again",
+    wait_until(lambda: session.area(win, *velmor.MESSAGE) == counted, "the count message again",
                timeout=timeout)
     session.focus(win)
     for key in ("Home", "Down", "ctrl+End", "Page_Up"):
@@ -42,15 +23,10 @@ def play(session, win, record, timeout=60):
     for button in ("5", "4"):
         session.xdotool("click", button)
     before = session.area(win, *velmor.LABEL1)
-    session.click(win, *button_centre())
-    seen = [before]
-    while len(seen) < 3:  # two finds
-        now = wait_until(lambda: (lambda a: a if a != seen[-1] else None)(
-            session.area(win, *velmor.LABEL1)), "a find", timeout=timeout)
-        seen.append(now)
-    session.click(win, *button_centre())  # Stop
+    session.click(win, *velmor.button_centre())
+    velmor.watch_finds(session, win, before, 2, timeout)
+    session.click(win, *velmor.button_centre())  # Stop
     wait_until(lambda: session.area(win, *velmor.LABEL1) == before, "the walk stopped",
                timeout=timeout)
     session.click(win, 316, 443)
-    wait_until(lambda: os.path.exists(record) and open(record).read().endswith("\n"),
-               "the URL opener", timeout=timeout)
+    wait_until(opener.runs, "the URL opener", timeout=timeout)

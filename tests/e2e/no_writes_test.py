@@ -11,8 +11,8 @@ import re
 import sys
 
 import velmor
-from journey import install_url_opener, play
-from xsession import TestFailure, XSession, run, wait_until
+from journey import play
+from xsession import TestFailure, UrlOpener, XSession, run
 
 LINE = re.compile(r'^(\w+)\((.*)\)\s+=\s+(-?\d+|\?)(?:\s+(\w+))?')
 WRITE_FLAGS = ("O_WRONLY", "O_RDWR", "O_CREAT", "O_TRUNC", "O_APPEND")
@@ -30,8 +30,8 @@ def test(program):
     with XSession() as session:
         home = os.path.join(session.tmp, "home")
         os.mkdir(home)
-        env, record = install_url_opener(session)
-        env.update(HOME=home)
+        opener = UrlOpener(session)
+        env = dict(opener.env, HOME=home)
         env.pop("XDG_CACHE_HOME", None)
         # In a sanitizer build LeakSanitizer cannot work under ptrace; other tests check leaks.
         env["ASAN_OPTIONS"] = ":".join(filter(None, [env.get("ASAN_OPTIONS"), "detect_leaks=0"]))
@@ -41,7 +41,7 @@ def test(program):
                                 "-e", "trace=%file,execve,execveat", "-e", "signal=none",
                                 program], env=env)
         win = session.find_window(None, velmor.CAPTION)
-        play(session, win, record)
+        play(session, win, opener)
         session.request_close(win)
         if tracer.wait(timeout=30) != 0:
             raise TestFailure(f"the traced program ended with status {tracer.returncode}")
@@ -50,7 +50,6 @@ def test(program):
         # Qt making sure its runtime folder is there.
         allowed = [os.path.join(home, ".cache", "fontconfig") + "/"]
         runtime = session.env["XDG_RUNTIME_DIR"]
-        stand_in = os.path.join(session.tmp, "bin", "xdg-open")
         # Process ids may wrap around during the run, so a process's log is told by what it
         # ran, never by its id.
         problems, runs = [], []  # runs: for each process, the programs it started, in order
@@ -62,7 +61,7 @@ def test(program):
                 call, args = match.group(1), match.group(2)
                 if call in ("execve", "execveat"):
                     execs.append(strings(args))
-                    if strings(args)[:1] == [stand_in]:
+                    if strings(args)[:1] == [opener.path]:
                         break  # the rest of this process is the stand-in opener's own
                     continue
                 path = (strings(args) or [""])[0]
@@ -87,7 +86,7 @@ def test(program):
         print(f"writes outside the toolkit's caches: {len(problems)}")
         for problem in problems[:20]:
             print("  " + problem)
-        expected = [(os.path.join(session.tmp, "bin", "xdg-open"), [address])]
+        expected = [(opener.path, [address])]
         if started != expected:
             raise TestFailure(f"started {started}, expected only the URL opener: {expected}")
         if problems:

@@ -9,12 +9,11 @@ the desktop switches to a light scheme while the program runs, and the window fo
 import os
 
 import velmor
-from walk_test import button_centre, start_and_reveal, watch_finds
 from xsession import TestFailure, XSession, run, wait_stable, wait_until
 
 SCHEMES = "/usr/share/qt6ct/colors"
 MINIMUM_CONTRAST = 4.5
-BLACK, BLUE, YELLOW = (0, 0, 0), (0, 0, 255), (255, 255, 0)
+BLACK, YELLOW = (0, 0, 0), (255, 255, 0)
 STANDARD_FACE = (240, 240, 240)
 FACE = (5, 400)  # a spot of the window's face, below the memo
 # Colour roles as a qt6ct scheme lists them (Qt's order).
@@ -66,7 +65,7 @@ def texts_shown(image, colours, credit_face, walking):
     known exactly. Twenty solutions are listed, the last selected; during a walk two finds."""
     texts = [
         ("Memo1", (19, 19, 251, 363), BLACK, YELLOW),
-        ("StaticText1", (2, 435, 628, 16), BLUE, credit_face),
+        ("StaticText1", (2, 435, 628, 16), velmor.BLUE, credit_face),
         ("Msglbl", (*velmor.MSGLBL, 220, 16), colours[WINDOW_TEXT], colours[WINDOW]),
         ("ShowBtn", (velmor.SHOW_BTN[0] + 4, velmor.SHOW_BTN[1] + 4, velmor.SHOW_BTN[2] - 8,
                      velmor.SHOW_BTN[3] - 8), None, None),
@@ -127,7 +126,7 @@ def test(program):
         choose_scheme(config, "darker")
         session.env.update({"XDG_CONFIG_HOME": config, "QT_QPA_PLATFORMTHEME": "qt6ct"})
 
-        app, win, shot, _ = start_and_reveal(session, program)
+        app, win, shot, _ = velmor.start_and_reveal(session, program)
         face = shot().pixel(*FACE)
         if face != dark[WINDOW]:
             raise TestFailure(f"the window face is {face}, not the scheme's {dark[WINDOW]}: "
@@ -136,8 +135,8 @@ def test(program):
         # Two finds into a walk, while it pauses: both labels and both lists show text, the
         # button reads "Stop" and the find's cells are picked.
         blank_label = shot().region(*velmor.LABEL1)
-        session.click(win, *button_centre())
-        watch_finds(session, win, blank_label, 2, timeout=10)
+        session.click(win, *velmor.button_centre())
+        velmor.watch_finds(session, win, blank_label, 2, timeout=10)
         print("dark scheme, during a walk:")
         image = stable_shot(session, win)
         texts = texts_shown(image, dark, STANDARD_FACE, walking=True)
@@ -146,7 +145,7 @@ def test(program):
         failures = misread_texts(image, texts)
         if failures:
             raise TestFailure("; ".join(failures))
-        session.click(win, *button_centre())  # "Stop"
+        session.click(win, *velmor.button_centre())  # "Stop"
         wait_until(lambda: shot().region(*velmor.LABEL1) == blank_label, "the walk stopped")
 
         # The desktop turns light while the program runs: blue is readable on its face.

@@ -25,8 +25,7 @@ def test(program):
                                       velmor.WHITE) for i in range(16))
         wait_until(square_shown, "the square in the grid")
         face = shot().pixel(velmor.MSGLBL[0] - 4, velmor.MSGLBL[1] + 4)
-        msg_area = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
-        if velmor.has_ink(shot(), *msg_area, face):
+        if velmor.has_ink(shot(), *velmor.MESSAGE, face):
             raise TestFailure("the message label is not empty at start")
 
         # The top row is a solution: its four cells turn lime, the list gets its entry and the
@@ -38,8 +37,8 @@ def test(program):
         list_x, list_y, list_w, _ = velmor.LIST_BOX1
         wait_until(lambda: velmor.has_ink(shot(), list_x + 4, list_y + 3, list_w - 8, 14,
                                           velmor.WHITE), "the solution listed in ListBox1")
-        wait_until(lambda: velmor.has_ink(shot(), *msg_area, face), "the count message")
-        counted = shot().region(*msg_area)
+        wait_until(lambda: velmor.has_ink(shot(), *velmor.MESSAGE, face), "the count message")
+        counted = shot().region(*velmor.MESSAGE)
         if any(velmor.cell_fill(shot(), i) != velmor.WHITE for i in range(16) if i not in top_row):
             raise TestFailure("a cell outside the solution is highlighted")
 
@@ -48,10 +47,10 @@ def test(program):
         session.move(win, *velmor.cell_centre(velmor.cell_of(5)))
         normal_cursor = session.cursor_image()
         pick(session, win, [16, 3, 2, 5])
-        wait_until(lambda: shot().region(*msg_area) != counted, "the wrong-total message")
+        wait_until(lambda: shot().region(*velmor.MESSAGE) != counted, "the wrong-total message")
         shown_at = time.monotonic()
         busy_cursor = session.cursor_image()
-        wait_until(lambda: shot().region(*msg_area) == counted, "the count message again",
+        wait_until(lambda: shot().region(*velmor.MESSAGE) == counted, "the count message again",
                    timeout=5)
         shown_for = time.monotonic() - shown_at
         if busy_cursor == normal_cursor:

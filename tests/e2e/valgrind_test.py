@@ -9,14 +9,14 @@ import os
 import sys
 
 import velmor
-from journey import install_url_opener, play
-from xsession import TestFailure, XSession, run
+from journey import play
+from xsession import TestFailure, UrlOpener, XSession, run
 
 
 def test(program):
     suppressions = sys.argv[2]
     with XSession() as session:
-        env, record = install_url_opener(session)
+        opener = UrlOpener(session)
         log = os.path.join(session.tmp, "memcheck.log")
         checked = session.start([
             "valgrind", "--tool=memcheck", "--leak-check=full", "--show-leak-kinds=definite",
@@ -24,9 +24,9 @@ def test(program):
             # Qt's launcher for the URL opener is a fork of the program that only runs exec.
             "--child-silent-after-fork=yes",
             f"--suppressions={suppressions}", "--error-exitcode=97", f"--log-file={log}",
-            program], env=env)
+            program], env=opener.env)
         win = session.find_window(None, velmor.CAPTION)
-        play(session, win, record, timeout=120)
+        play(session, win, opener, timeout=120)
         session.request_close(win)
         status = checked.wait(timeout=120)
         with open(log) as out:

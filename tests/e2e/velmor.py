@@ -1,6 +1,9 @@
-"""Where things are in the program's window, in client pixels, and how to read them."""
+"""Where things are in the program's window, in client pixels, how to read them, and the steps
+of play that tests share."""
 
-from xsession import wait_until
+import time
+
+from xsession import TestFailure, wait_until
 
 CAPTION = "Velmor's Magic Square"
 CLIENT_SIZE = (632, 453)
@@ -9,11 +12,16 @@ GRID_BORDER = 2
 CELL = 32
 LINE = 1
 MSGLBL = (296, 176)
+MESSAGE = (*MSGLBL, 220, 14)  # where Msglbl's text shows
 LIST_BOX1 = (296, 200, 145, 209)
+SHOW_BTN = (456, 16, 129, 25)
+LABEL1 = (526, 176, 60, 15)
+LIST_BOX2 = (464, 200, 145, 209)
 
 LIME = (0, 255, 0)
 RED = (255, 0, 0)
 WHITE = (255, 255, 255)
+BLUE = (0, 0, 255)  # the credit line's
 
 SQUARE = [16, 3, 2, 13, 5, 10, 11, 8, 9, 6, 7, 12, 4, 15, 14, 1]
 
@@ -56,10 +64,6 @@ def shows_listed(image, count):
     x, y, w, _ = LIST_BOX1
     return all(has_ink(image, x + 4, y + 3 + 16 * row, w - 24, 13, WHITE) for row in range(count))
 
-SHOW_BTN = (456, 16, 129, 25)
-LABEL1 = (526, 176, 60, 15)
-LIST_BOX2 = (464, 200, 145, 209)
-
 
 def solutions():
     """Every set of four cells adding up to 34, in the walk's order."""
@@ -97,3 +101,32 @@ def reveal_show_me(session, win, timeout=30):
         session.click(win, *cell_centre(cell))
     wait_until(lambda: has_ink(shot(), *SHOW_BTN, face), '"Show me" to appear', timeout=timeout)
     return face
+
+
+def start_and_reveal(session, program):
+    """Starts the program and reveals "Show me"; returns the process, the window, a function
+    that takes a screenshot of it, and the button's face colour."""
+    app, win = start(session, program)
+    face = reveal_show_me(session, win)
+    return app, win, lambda: session.screenshot(win), face
+
+
+def button_centre():
+    """The centre of "Show me" (which reads "Stop" during a walk)."""
+    x, y, w, h = SHOW_BTN
+    return (x + w // 2, y + h // 2)
+
+
+def watch_finds(session, win, before, count, timeout):
+    """Waits for Label1 to change `count` times from `before`; returns when each was seen."""
+    seen, times = [before], []
+    deadline = time.monotonic() + timeout
+    while len(times) < count:
+        if time.monotonic() > deadline:
+            raise TestFailure(f"saw {len(times)} finds of {count}")
+        now = session.area(win, *LABEL1)
+        if now != seen[-1]:
+            times.append(time.monotonic())
+            seen.append(now)
+        time.sleep(0.002)
+    return times

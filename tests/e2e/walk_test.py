@@ -9,44 +9,18 @@ import velmor
 from xsession import TestFailure, XSession, run, wait_stable, wait_until
 
 
-def start_and_reveal(session, program):
-    app, win = velmor.start(session, program)
-    face = velmor.reveal_show_me(session, win)
-    return app, win, lambda: session.screenshot(win), face
-
-
-def button_centre():
-    x, y, w, h = velmor.SHOW_BTN
-    return (x + w // 2, y + h // 2)
-
-
-def watch_finds(session, win, before, count, timeout):
-    """Waits for Label1 to change `count` times from `before`; returns when each was seen."""
-    seen, times = [before], []
-    deadline = time.monotonic() + timeout
-    while len(times) < count:
-        if time.monotonic() > deadline:
-            raise TestFailure(f"saw {len(times)} finds of {count}")
-        now = session.area(win, *velmor.LABEL1)
-        if now != seen[-1]:
-            times.append(time.monotonic())
-            seen.append(now)
-        time.sleep(0.002)
-    return times
-
-
 def test(program):
     with XSession(1024, 768) as session:
-        app, win, shot, face = start_and_reveal(session, program)
+        app, win, shot, face = velmor.start_and_reveal(session, program)
         # The button as it will look after the walk: focused, with the pointer over it.
         session.focus(win)
         session.key("Tab")
-        session.move(win, *button_centre())
+        session.move(win, *velmor.button_centre())
         show_me = wait_stable(lambda: shot().region(*velmor.SHOW_BTN), "the focused button")
         blank_label = shot().region(*velmor.LABEL1)
         clicked = time.monotonic()
-        session.click(win, *button_centre())
-        times = watch_finds(session, win, blank_label, 3, timeout=10)
+        session.click(win, *velmor.button_centre())
+        times = velmor.watch_finds(session, win, blank_label, 3, timeout=10)
         gaps = [b - a for a, b in zip(times, times[1:])]
         print("first find %.3f s after the click; then %s s apart" %
               (times[0] - clicked, ", ".join("%.3f" % g for g in gaps)))
@@ -67,10 +41,10 @@ def test(program):
         session.finish(app, win)
 
     with XSession(1024, 768) as session:
-        app, win, shot, face = start_and_reveal(session, program)
+        app, win, shot, face = velmor.start_and_reveal(session, program)
         blank_label = shot().region(*velmor.LABEL1)
-        session.click(win, *button_centre())
-        watch_finds(session, win, blank_label, 2, timeout=10)
+        session.click(win, *velmor.button_centre())
+        velmor.watch_finds(session, win, blank_label, 2, timeout=10)
         session.request_close(win)
         closed = time.monotonic()
         try:

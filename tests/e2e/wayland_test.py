@@ -5,11 +5,8 @@ screen in turn; and the close button of the title bar ending the program cleanly
 import time
 
 import velmor
-from walk_test import button_centre
 from wayland_session import WaylandSession
 from xsession import TestFailure, run, wait_stable, wait_until
-
-MESSAGE = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
 
 
 def lime_cells(image):
@@ -29,7 +26,7 @@ def pick_by_keys(session, win):
         session.key(key)
     wait_until(lambda: lime_cells(shot()) == cells_of((13, 8, 12, 1)), "the last column in lime")
     face = shot().pixel(velmor.MSGLBL[0] - 4, velmor.MSGLBL[1] + 4)
-    wait_until(lambda: velmor.has_ink(shot(), *MESSAGE, face), "the count message")
+    wait_until(lambda: velmor.has_ink(shot(), *velmor.MESSAGE, face), "the count message")
 
 
 def timed_message(session, win):
@@ -42,15 +39,15 @@ def timed_message(session, win):
     target = velmor.cell_centre(velmor.cell_of(5))
     session.move(win, *target)
     arrow = wait_stable(lambda: session.pointer_image(win, *target), "the pointer over the cell")
-    counted = session.area(win, *MESSAGE)
+    counted = session.area(win, *velmor.MESSAGE)
     clicked = time.monotonic()
     session.xdotool("click", "--delay", "0", "1")  # where the pointer rests
-    wait_until(lambda: session.area(win, *MESSAGE) != counted, "the wrong-total message",
+    wait_until(lambda: session.area(win, *velmor.MESSAGE) != counted, "the wrong-total message",
                interval=0.005)
     shown = time.monotonic()
     if session.pointer_image(win, *target) == arrow:
         raise TestFailure("the pointer is still the arrow while the message shows")
-    wait_until(lambda: session.area(win, *MESSAGE) == counted, "the count message again",
+    wait_until(lambda: session.area(win, *velmor.MESSAGE) == counted, "the count message again",
                timeout=5, interval=0.005)
     gone = time.monotonic()
     if gone - shown < 1.2:
@@ -64,7 +61,7 @@ def walk(session, win, finds=3):
     expected = [frozenset(cells) for cells in velmor.solutions()[:finds]]
     before = lime_cells(session.screenshot(win))
     seen, trace = [], []
-    session.click(win, *button_centre())
+    session.click(win, *velmor.button_centre())
     clicked = time.monotonic()
     while len(seen) <= finds and time.monotonic() < clicked + finds + 10:
         cells = lime_cells(session.screenshot(win))

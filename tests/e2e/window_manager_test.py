@@ -9,6 +9,7 @@ from Xlib import X, Xatom, Xutil
 from Xlib.protocol import event as xevent
 
 import velmor
+from screen_reader import ScreenReader
 from xsession import TestFailure, XSession, run, wait_stable, wait_until
 
 FROM_PAGER = 2  # EWMH source indication: a pager or taskbar, acting for the user
@@ -57,7 +58,7 @@ def another_window(session):
 def test(program):
     with XSession(1024, 768) as session:
         session.start_accessibility_bus()
-        import pyatspi  # only now: it connects to the bus named in the environment
+        reader = ScreenReader(session)
 
         session.start_window_manager()
         app = session.start_program(program)
@@ -74,19 +75,18 @@ def test(program):
         check((width, height) == (632, 453), f"client area {width} x {height}")
 
         def accessible_window():
-            for node in pyatspi.Registry.getDesktop(0):
-                if node is not None and node.get_process_id() == app.pid:
-                    return next((w for w in node if w is not None and w.name == velmor.CAPTION),
-                                None)
-            return None
+            node = reader.application(app.pid)
+            if node is None:
+                return None
+            return next((w for w in reader.children(node)
+                         if w is not None and reader.name(w) == velmor.CAPTION), None)
         accessible = wait_until(accessible_window, "the window on the accessibility bus")
 
         def focused(target, program_active):
             # Qt takes a window as inactive a moment after its focus went (in case the focus
             # comes straight back): ask the program itself, not only the manager.
             return lambda: (active_window(session) == target.id and
-                            accessible.getState().contains(pyatspi.STATE_ACTIVE) ==
-                            program_active)
+                            reader.has_state(accessible, "STATE_ACTIVE") == program_active)
         ask_window_manager(session, win, "_NET_ACTIVE_WINDOW", [FROM_PAGER, X.CurrentTime])
         wait_until(focused(win, True), "the program's window active")
 

@@ -5,12 +5,10 @@ runs the desktop's URL opener once.
     window_test.py PROGRAM CREDIT_ADDRESS
 """
 
-import os
-import stat
 import sys
 
 import velmor
-from xsession import TestFailure, XSession, run, wait_until
+from xsession import TestFailure, UrlOpener, XSession, run, wait_until
 
 
 def check(condition, what):
@@ -21,18 +19,8 @@ def check(condition, what):
 def test(program):
     address = sys.argv[2]
     with XSession(1024, 768) as session:
-        # A stand-in for the desktop's URL opener, first on PATH, records what it is given.
-        bin_dir = os.path.join(session.tmp, "bin")
-        os.mkdir(bin_dir)
-        record = os.path.join(session.tmp, "opened")
-        opener = os.path.join(bin_dir, "xdg-open")
-        with open(opener, "w") as out:
-            out.write(f'#!/bin/sh\nfor a in "$@"; do printf "%s\\n" "$a"; done > "{record}.part"\n'
-                      f'echo run >> "{record}.runs"\nmv "{record}.part" "{record}"\n')
-        os.chmod(opener, stat.S_IRWXU)
-        env = dict(session.env, PATH=bin_dir + os.pathsep + session.env["PATH"])
-
-        app = session.start_program(program, env=env)
+        opener = UrlOpener(session)
+        app = session.start_program(program, env=opener.env)
         win = session.find_window(app.pid, velmor.CAPTION)
         shot = lambda: session.screenshot(win)
 
@@ -77,26 +65,22 @@ def test(program):
         session.click(win, *velmor.cell_centre(velmor.cell_of(2)))
         session.xdotool("keydown", "alt", "click", "5", "click", "5", "click", "5", "keyup", "alt")
         wait_until(picked((2, 11, 7, 14)), "the third column red on lime")
-        wait_until(lambda: listed(4), "the fourth solution listed")
+        wait_until(listed(4), "the fourth solution listed")
 
         # The credit line, double-clicked: the opener runs once, with the address as its one
         # argument.
         session.xdotool("mousemove", "--window", win.id, 316, 443, "click", "--repeat", "2",
                         "--delay", "40", "1")
-        wait_until(lambda: os.path.exists(record), "the URL opener to run")
-        with open(record) as got:
-            arguments = got.read().splitlines()
+        arguments = wait_until(opener.runs, "the URL opener to run")[0]
         check(arguments == [address], f"the opener got {arguments}, expected [{address!r}]")
         session.finish(app, win)  # the program has handled every click by the time it ends
-        with open(record + ".runs") as runs:
-            count = len(runs.read().splitlines())
+        count = len(opener.runs())
         check(count == 1, f"the opener ran {count} times for a double click")
 
     # On a screen scaled by two, the whole window scales together and still picks. Where it
     # would not fit (1024 x 768 is 512 x 384 device-independent pixels), its first size is the
     # screen's less the design's frame allowance of 8 x 27, centred by that outer size: at the
     # top-left corner. The scroll bars show the rest; the credit line stays on screen.
-    blue = (0, 0, 255)
     for screen, expected in (((2048, 1536), (384, 288, 1264, 906)),
                              ((1024, 768), (0, 0, 2 * 504, 2 * 357))):
         with XSession(*screen) as session:
@@ -109,7 +93,7 @@ def test(program):
                 cx, cy = velmor.cell_origin(index)
                 return session.screenshot(win).pixel(2 * cx + 4, 2 * cy + 4)
             wait_until(lambda: scaled_fill(5) == velmor.WHITE, "the scaled square")
-            wait_until(lambda: blue in session.area(win, 0, height - 40, width, 40),
+            wait_until(lambda: velmor.BLUE in session.area(win, 0, height - 40, width, 40),
                        "the credit line along the bottom")
             cx, cy = velmor.cell_centre(5)
             session.click(win, 2 * cx, 2 * cy)

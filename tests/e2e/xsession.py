@@ -7,6 +7,7 @@ state they expect, never by fixed sleeps.
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -62,6 +63,35 @@ class Image:
 
     def region(self, x, y, w, h):
         return [self.pixel(px, py) for py in range(y, y + h) for px in range(x, x + w)]
+
+
+class UrlOpener:
+    """A stand-in for the desktop's URL opener, first on PATH in `env`. Each run appends to a
+    record how many arguments it got, then the arguments, one a line; it uses shell built-ins
+    only, so it starts no program of its own."""
+
+    def __init__(self, session):
+        bin_dir = os.path.join(session.tmp, "bin")
+        os.makedirs(bin_dir, exist_ok=True)
+        self.record = os.path.join(session.tmp, "opened")
+        self.path = os.path.join(bin_dir, "xdg-open")
+        with open(self.path, "w") as out:
+            out.write(f'#!/bin/sh\nprintf "%s\\n" "$#" "$@" >> "{self.record}"\n')
+        os.chmod(self.path, stat.S_IRWXU)
+        self.env = dict(session.env, PATH=bin_dir + os.pathsep + session.env["PATH"])
+
+    def runs(self):
+        """The argument lists of the runs recorded in full so far, in order."""
+        if not os.path.exists(self.record):
+            return []
+        with open(self.record) as record:
+            lines = record.read().split("\n")[:-1]  # the last is unfinished, or empty
+        runs = []
+        while lines and len(lines) > int(lines[0]):
+            count, lines = int(lines[0]), lines[1:]
+            runs.append(lines[:count])
+            lines = lines[count:]
+        return runs
 
 
 class XSession:
@@ -134,8 +164,8 @@ class XSession:
         return proc.stderr_log.read().decode(errors="replace")
 
     def start_accessibility_bus(self):
-        """A private session bus and accessibility bus for this session; the program and this
-        test talk over them."""
+        """A private session bus and accessibility bus for this session, named in its
+        environment; the program and a screen reader (screen_reader.py) talk over them."""
         bus = self.start(["dbus-daemon", "--session", "--nofork", "--print-address=1"],
                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
         address = bus.stdout.readline().decode().strip()
@@ -146,7 +176,6 @@ class XSession:
         self.env["NO_AT_BRIDGE"] = "0"
         self.start(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.environ["DBUS_SESSION_BUS_ADDRESS"] = address
         return address
 
     def start_window_manager(self):
