@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QObject>
@@ -54,4 +55,21 @@ class PaintRecorder final : public QObject {
  private:
   QLabel* label_;              // read only while it paints, so alive
   QPointer<QObject> watched_;  // which may go first
+};
+
+// Records the name of every object painted, in order, for the lifetime of this object.
+class PaintLog final : public QObject {
+ public:
+  PaintLog() { QCoreApplication::instance()->installEventFilter(this); }
+  ~PaintLog() override { QCoreApplication::instance()->removeEventFilter(this); }
+  PaintLog(const PaintLog&) = delete;
+  PaintLog& operator=(const PaintLog&) = delete;
+
+  std::vector<std::string> painted;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint) painted.push_back(watched->objectName().toStdString());
+    return false;
+  }
 };

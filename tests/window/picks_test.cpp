@@ -83,6 +83,20 @@ TEST_F(PicksTest, TheHighlightIsPaintedWhenTheWindowIsNextBroughtUpToDate) {
   EXPECT_EQ(LimeCells(), 4);
 }
 
+TEST_F(PicksTest, TheTimedMessageIsPaintedAloneBeforeTheWait) {
+  ClickCells({0, 1, 2});
+  form->Memo1->setFocus();
+  Application->ProcessMessages();
+  ASSERT_TRUE(form->Memo1->hasFocus());
+  PaintLog log;
+  std::vector<std::string> paintedBeforeTheWait;
+  time.clock.At(time.clock.Now() + 1, [&] { paintedBeforeTheWait = log.painted; });
+
+  ClickCell(0, 1);  // takes the focus from the memo, which now waits for a repaint; a wrong total
+
+  EXPECT_EQ(paintedBeforeTheWait, Texts{"Msglbl"});
+}
+
 TEST_F(PicksTest, FirstSolutionIsListedSelectedAndCounted) {
   ClickCells({0, 1, 2, 3});
 
