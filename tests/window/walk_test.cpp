@@ -195,6 +195,12 @@ TEST_F(WalkBehaviour, StopThenShowMeInOneHandlingStartsANestedWalkThatRunsToItsE
   ClickShowBtn();
 
   ASSERT_EQ(pauses.size(), 10U + 86U + 76U);
+  std::vector<int> offScreen;  // nested finds not on screen during their pause
+  for (int k = 0; k < 86; ++k) {
+    const AtPause& pause = pauses[10 + k];
+    if (pause.paintsSinceLast == 0 || pause.lastPainted != CellTexts(k)) offScreen.push_back(k + 1);
+  }
+  EXPECT_EQ(offScreen, std::vector<int>{});
   EXPECT_EQ(pauses[10].label1, "#1");   // the nested walk's first find
   EXPECT_EQ(pauses[95].label1, "#86");  // and its last
   EXPECT_EQ(pauses[96].label1, "#86");  // the outer walk pauses after its find 11
