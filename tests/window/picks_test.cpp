@@ -1,6 +1,8 @@
+#include <QAbstractScrollArea>
 #include <QBackingStore>
 #include <QGuiApplication>
 #include <QPaintDevice>
+#include <QScrollBar>
 
 #include "rules/magic_square.h"
 #include "support/fixed_colours.h"
@@ -159,11 +161,25 @@ TEST_F(PicksTest, WrongTotalsAreReportedInPickOrderThenTheOldMessageReturns) {
 
 TEST_F(PicksTest, TheTimedMessageIsPaintedOnlyWhereTheScrolledAreaShowsIt) {
   const QWidget* viewport = form->ClientArea()->parentWidget();
-  const QSize sizes[] = {{380, 200}, {632, 205}, {632, 453}};  // hidden, cut off, all shown
-  for (const QSize size : sizes) {
-    SCOPED_TRACE(testing::Message() << size.width() << " x " << size.height());
+  auto* scroller = qobject_cast<QAbstractScrollArea*>(viewport->parentWidget());
+  ASSERT_NE(scroller, nullptr);
+  struct Case {
+    QSize size;
+    int scrolledRight;
+  };
+  const Case cases[] = {
+      {{380, 200}, 0},    // hidden
+      {{632, 205}, 0},    // cut off
+      {{632, 453}, 0},    // all shown
+      {{400, 453}, 100},  // scrolled sideways: elsewhere on the window than in the client area
+  };
+  for (const auto& [size, scrolledRight] : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << size.width() << " x " << size.height() << " scrolled " << scrolledRight);
     form->resize(size);
+    scroller->horizontalScrollBar()->setValue(scrolledRight);
     Application->ProcessMessages();
+    ASSERT_EQ(scroller->horizontalScrollBar()->value(), scrolledRight);
     const QImage before = WindowBuffer();
     QImage during;
     QRect label;  // as long as the message
