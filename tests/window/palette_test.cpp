@@ -199,6 +199,60 @@ INSTANTIATE_TEST_SUITE_P(, PaletteTest,
                            return "DefaultPalette";
                          });
 
+// The rule at its edges: a desktop colour falls back only where it pairs below 4.5:1 with a
+// fixed colour, never for two colours the desktop chose together, and text on a field is the
+// desktop's text colour for fields.
+using ReadableColoursTest = FormTest;
+
+TEST_F(ReadableColoursTest, ADesktopColourFallsBackOnlyWhereItPairsFaintlyWithAFixedOne) {
+  ClickCells({0, 1, 2, 3});
+  ClickCells({12, 13, 14, 15});  // a count message, and a first row listed and not selected
+  const QColor grey(0x77, 0x77, 0x77);
+  const QColor lightGrey(0xcc, 0xcc, 0xcc);
+  const QColor faceForBlue(0xa1, 0xa1, 0xa1);  // blue on it: 3.3:1
+  const QColor maroon(0x80, 0, 0);
+  struct Case {
+    std::string what;
+    std::map<QPalette::ColorRole, QColor> desktop;
+    const QWidget* widget;
+    QRect area;
+    QColor ink;
+    QColor background;
+  };
+  const Case cases[] = {
+      {"StaticText1 on a face blue is faint on",
+       {{QPalette::Window, faceForBlue}},
+       form->StaticText1,
+       form->StaticText1->contentsRect(),
+       Blue,
+       StandardFace},
+      {"Msglbl in the desktop's own faint pair",
+       {{QPalette::WindowText, grey}, {QPalette::Window, lightGrey}},
+       form->Msglbl,
+       form->Msglbl->rect(),
+       grey,
+       lightGrey},
+      {"ListBox1 row 0 with field text unlike window text",
+       {{QPalette::WindowText, Black}, {QPalette::Text, maroon}, {QPalette::Base, White}},
+       form->ListBox1,
+       form->ListBox1->visualItemRect(form->ListBox1->item(0))
+           .translated(form->ListBox1->viewport()->pos()),
+       maroon,
+       White},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    QPalette desktop = QApplication::palette();
+    for (const auto& [role, colour] : c.desktop) desktop.setColor(role, colour);
+    const ScopedApplicationPalette palette(desktop);
+    Application->ProcessMessages();
+    const Reading reading = ReadText(form->grab().toImage(),
+                                     c.area.translated(c.widget->mapTo(form.get(), QPoint(0, 0))));
+    EXPECT_EQ(reading.ink.name().toStdString(), c.ink.name().toStdString());
+    EXPECT_EQ(reading.background.name().toStdString(), c.background.name().toStdString());
+  }
+}
+
 // Back from a dark palette a desktop tool handed every widget, to the default one set plainly.
 using PaletteSwitchTest = FormTest;
 
