@@ -26,6 +26,9 @@ TEST_F(CreditLinkTest, ALeftClickOpensTheMakersPageAndChangesNothingElse) {
 TEST_F(CreditLinkTest, OnlyALeftReleaseOverTheLineCounts) {
   const QPoint middle = form->StaticText1->rect().center();
   QTest::mouseClick(form->StaticText1, Qt::RightButton, {}, middle);
+  QTest::mousePress(form->StaticText1, Qt::RightButton, {}, middle);
+  QTest::mouseRelease(form->StaticText1, Qt::LeftButton, {}, middle);  // after a right press alone
+  QTest::mouseRelease(form->StaticText1, Qt::RightButton, {}, middle);
   QTest::mousePress(form->StaticText1, Qt::LeftButton, {}, middle);
   QTest::mouseRelease(form->StaticText1, Qt::LeftButton, {}, QPoint(middle.x(), -30));
   QTest::mouseRelease(form->StaticText1, Qt::LeftButton, {}, middle);  // no press before it
