@@ -15,16 +15,21 @@ class PaintingTest : public FormTest {
   // The grid's client area (inside its border) as painted now.
   QImage Client() const { return form->Grid1->grab(form->Grid1->contentsRect()).toImage(); }
 
+  // Pixels of the screen per pixel of the layout.
+  qreal Ratio() const { return form->Grid1->devicePixelRatioF(); }
+
   QImage CellImage(int col, int row) const {
     const TRect rect = form->Grid1->CellRect(col, row);
-    return Client().copy(rect.Left, rect.Top, rect.Width(), rect.Height());
+    return Client().copy(
+        QRect(QPoint(rect.Left, rect.Top) * Ratio(), QSize(rect.Width(), rect.Height()) * Ratio()));
   }
 
   // What a cell should look like, drawn here with fixed colours and no help from the program:
   // filled, and its number drawn with its top-left corner at (6, 6) in the platform's 8-point
-  // sans made bold.
-  static QImage ExpectedCell(const std::string& text, QColor ink, QColor face) {
-    QImage image(32, 32, QImage::Format_RGB32);
+  // sans made bold, at the screen's resolution.
+  QImage ExpectedCell(const std::string& text, QColor ink, QColor face) const {
+    QImage image(QSize(32, 32) * Ratio(), QImage::Format_RGB32);
+    image.setDevicePixelRatio(Ratio());
     image.fill(face);
     QPainter painter(&image);
     TFont font;
@@ -37,26 +42,28 @@ class PaintingTest : public FormTest {
   }
 };
 
+// Also on a screen scaled by two (see CMakeLists.txt), where the numbers must be drawn at the
+// screen's resolution, not enlarged from the layout's.
 TEST_F(PaintingTest, CellsAreBlackOnWhiteAndPickedOnesRedOnLimeWhateverThePalette) {
   ClickCells({0, 1});
 
   // The number's ink starts at the text's top-left corner, 6 pixels in, not at a baseline.
   const QImage cell = CellImage(3, 3);
-  int left = 32;
-  int top = 32;
-  for (int y = 0; y < 32; ++y) {
-    for (int x = 0; x < 32; ++x) {
+  int left = cell.width();
+  int top = cell.height();
+  for (int y = 0; y < cell.height(); ++y) {
+    for (int x = 0; x < cell.width(); ++x) {
       if (cell.pixelColor(x, y) != White) {
         left = std::min(left, x);
         top = std::min(top, y);
       }
     }
   }
-  EXPECT_GE(left, 6);
-  EXPECT_LE(left, 8);
-  EXPECT_GE(top, 6);
-  EXPECT_LE(top, 10);
-  EXPECT_EQ(cell.pixelColor(5, 5), White);
+  EXPECT_GE(left / Ratio(), 6);
+  EXPECT_LE(left / Ratio(), 8);
+  EXPECT_GE(top / Ratio(), 6);
+  EXPECT_LE(top / Ratio(), 10);
+  EXPECT_EQ(cell.pixelColor(QPoint(5, 5) * Ratio()), White);
 
   for (const bool dark : {false, true}) {
     SCOPED_TRACE(dark ? "dark palette" : "default palette");
