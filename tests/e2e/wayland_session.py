@@ -78,8 +78,8 @@ class WaylandSession(XSession):
         ground = sum(image.pixel(OUTPUT[0] // 2, OUTPUT[1] // 2))
         return ground > 60 and panel < ground * 0.6
 
-    def start_program(self, program, env=None):
-        return super().start_program(program, env if env is not None else self.program_env)
+    def start_program(self, program, env=None, args=()):
+        return super().start_program(program, env if env is not None else self.program_env, args)
 
     # --- the window, found in weston's output ----------------------------------------------
 

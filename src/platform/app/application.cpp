@@ -61,7 +61,7 @@ std::string TitleFromProgramFile(const std::string& path) {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : arguments_(argc, argv, ChoosePlatform(SystemDisplayProbes())),
+    : arguments_(argc, argv, ChoosePlatform(SystemDisplayProbes(argc, argv))),
       title_(TitleFromProgramFile(argc > 0 ? argv[0] : "")) {
   qt_ = std::make_unique<QApplication>(arguments_.Count(), arguments_.Values());
   // The window class the desktop groups the window by follows the same name.

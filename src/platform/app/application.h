@@ -14,8 +14,9 @@
 // it is reachable as Application.
 class TApplication {
  public:
-  // Starts on Wayland where a compositor answers, else on X, unless QT_QPA_PLATFORM asks for
-  // another platform. Throws NoDisplayError when there is no display to open.
+  // Starts on Wayland where a compositor answers, else on X, unless -platform or
+  // QT_QPA_PLATFORM asks for another platform. Throws NoDisplayError when there is no display to
+  // open.
   TApplication(int& argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;
