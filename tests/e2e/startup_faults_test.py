@@ -95,6 +95,9 @@ def bad_settings_on_a_good_display(program):
             ("-display with nothing there", {}, ["-display", dead_x], [f'"{dead_x}"']),
             ("--display likewise, X asked for", {}, ["-platform", "xcb", "--display", dead_x],
              ['-platform "xcb"', f'"{dead_x}"']),
+            ("no scale", dict(QT_SCALE_FACTOR="0"), [], ['QT_SCALE_FACTOR="0"']),
+            ("a negative scale", dict(QT_SCALE_FACTOR="-1"), [], ['QT_SCALE_FACTOR="-1"']),
+            ("an infinite scale", dict(QT_SCALE_FACTOR="inf"), [], ['QT_SCALE_FACTOR="inf"']),
         ]
         for what, variables, args, words in table:
             expect_refusal(program, what, dict(session.env, **variables), words, args)

@@ -10,6 +10,7 @@
 #include "platform/controls/grid/string_grid_accessible.h"
 #include "platform/controls/pending_repaint.h"
 #include "platform/desktop/display.h"
+#include "platform/desktop/scale_factor.h"
 
 TApplication* Application = nullptr;
 
@@ -45,6 +46,12 @@ class WheelToFocusRouter final : public QObject {
   bool routing_ = false;
 };
 
+// The platform for Qt to start on, once the settings Qt would start wrongly with are refused.
+std::string CheckedPlatform(int argc, char** argv) {
+  CheckScaleFactor();
+  return ChoosePlatform(SystemDisplayProbes(argc, argv));
+}
+
 }  // namespace
 
 TScreen* Screen = &theScreen;
@@ -61,7 +68,7 @@ std::string TitleFromProgramFile(const std::string& path) {
 }
 
 TApplication::TApplication(int& argc, char** argv)
-    : arguments_(argc, argv, ChoosePlatform(SystemDisplayProbes(argc, argv))),
+    : arguments_(argc, argv, CheckedPlatform(argc, argv)),
       title_(TitleFromProgramFile(argc > 0 ? argv[0] : "")) {
   qt_ = std::make_unique<QApplication>(arguments_.Count(), arguments_.Values());
   // The window class the desktop groups the window by follows the same name.

@@ -16,7 +16,7 @@ class TApplication {
  public:
   // Starts on Wayland where a compositor answers, else on X, unless -platform or
   // QT_QPA_PLATFORM asks for another platform. Throws NoDisplayError when there is no display to
-  // open.
+  // open, and UnusableSettingError for a scale Qt would never show the window at.
   TApplication(int& argc, char** argv);
   ~TApplication();
   TApplication(const TApplication&) = delete;
