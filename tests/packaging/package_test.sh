@@ -75,6 +75,11 @@ for library in $needed; do
   for owner in $owners; do [[ $depends == *" $owner "* ]] && found=$owner; done
   [ -n "$found" ] || fail "Depends has no package of $library (from: ${owners:-none}): $(field Depends)"
 done
+# It links only system libraries, which the loader finds without a search path of its own.
+for program in "$prefix/games/VelmorsSquare" "$work/root/usr/games/VelmorsSquare"; do
+  search=$(readelf -d "$program" | grep -E '\((RUNPATH|RPATH)\)') &&
+    fail "${program#"$work"/} has a library search path: $search"
+done
 # libcanberra is loaded at the first beep, so that start-up does not pay for it.
 grep -qx 'libcanberra.so.*' <<<"$needed" && fail "the program is linked with libcanberra"
 recommends=" $(field Recommends | sed 's/([^)]*)//g; s/[,|]/ /g') "
