@@ -224,10 +224,10 @@ def stopped_server_journey(session, program, listener, heard_first):
     player.pick(10)
     player.refuse()
     # Refusals the stopped server missed are not played late: this one alone is heard.
-    heard = server.heard(1)
-    if len(heard) != 1 or bells.rung_before_marker() != rung:
-        raise TestFailure(f"after the server started again, a refusal gave {len(heard)} sounds "
-                          f"and {bells.rung_before_marker() - rung} X bells, expected 1 and 0")
+    heard, x_bells = len(server.heard(1)), bells.rung_before_marker() - rung
+    if (heard, x_bells) != (1, 0):
+        raise TestFailure(f"after the server started again, a refusal gave {heard} sounds and "
+                          f"{x_bells} X bells, expected 1 and 0")
     print("    the server started again: the next refusal heard")
 
     server.stop()

@@ -15,9 +15,9 @@
 
 namespace {
 
-// How long a ring waits for the sound server before the X bell rings instead. Some ten times
-// what the first bell takes (libcanberra loaded, the connection opened, the sound uploaded),
-// and short enough to sound as the answer to the click.
+// How long a ring waits for the sound server before the X bell rings instead. The first bell
+// takes 3 to 6 ms (libcanberra loaded, the connection opened, the sound uploaded) and later
+// ones under 1 ms: room for a busy machine, and still soon enough to answer the click.
 constexpr std::chrono::milliseconds SoundServerBound{200};
 
 // Qt has no beep on Wayland, and desktops seldom make the X bell audible: the sound theme's
@@ -54,8 +54,9 @@ class BellRinger final : public QObject {
     connect(&answers_, &QSocketNotifier::activated, this, &BellRinger::Answered);
   }
 
+  // A ring asked while the one before still waits for its answer takes over the wait: one X
+  // bell at most answers both.
   void Ring() {
-    if (waiting_ != 0) return;  // one sound, or one X bell, for both
     waiting_ = worker_.Play();
     bound_.start();
   }
@@ -63,7 +64,7 @@ class BellRinger final : public QObject {
  private:
   void Answered() {
     const SoundWorker::Answer answer = worker_.TakeAnswer();
-    if (answer.ticket != waiting_) return;  // given up on already
+    if (answer.ticket != waiting_) return;  // given up on, or taken over by a later ring
     bound_.stop();
     waiting_ = 0;
     if (!answer.played) RingDisplayBell();

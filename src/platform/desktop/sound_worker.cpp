@@ -30,10 +30,10 @@ class SoundWorker::Requests {
     withdrawn_ = std::max(withdrawn_, ticket);
   }
 
-  // Waits for a request that is wanted and not yet taken.
+  // Waits for a request not yet taken: the latest, which stands for any asked before it.
   Ticket Take() {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return asked_ > taken_ && asked_ > withdrawn_; });
+    changed_.wait(lock, [this] { return asked_ > taken_; });
     taken_ = asked_;
     return taken_;
   }

@@ -37,8 +37,8 @@ class SoundWorker {
 
   // Asks for the sound and returns at once; the answer comes back with this ticket.
   Ticket Play();
-  // The request is no longer wanted: not started if not started yet, and not played if the
-  // connection is still being opened for it.
+  // The request, and any asked before it, is no longer wanted: not played unless playing has
+  // begun.
   void Withdraw(Ticket ticket);
 
   // A descriptor that turns readable when an answer has come since TakeAnswer last ran.
