@@ -1,5 +1,6 @@
-"""How long a beep keeps the UI thread, with a sound server and without one: runs bell_bench
-under an X server of this run's own, first with a PulseAudio server of its own, then with none.
+"""How long a beep keeps the UI thread, with a sound server, without one, and with one stopped
+(SIGSTOP: it takes connections and answers nothing): runs bell_bench under an X server of this
+run's own, with a PulseAudio server of its own, with none, and with its own stopped.
 
     bell_bench.py BELL_BENCH [RINGS]
 """
@@ -26,6 +27,11 @@ def main():
         results.append(("with a sound server (theme bell)", figures(command, server.client_env)))
     with XSession() as session:
         results.append(("without one (X bell)", figures(command, session.env)))
+    with XSession() as session:
+        server = SoundServer(session)
+        server.stop()
+        results.append(("with one stopped (X bell)", figures(command, server.client_env)))
+        server.resume()
     print(f"Ring() on the UI thread, {results[0][1]['rings']} rings each: first / median / 90th")
     for name, got in results:
         print(f"  {name}: {float(got['first_ring_us']) / 1000:.2f} ms / "

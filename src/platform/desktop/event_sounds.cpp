@@ -3,8 +3,6 @@
 #include <canberra.h>
 #include <dlfcn.h>
 
-#include <QByteArray>
-#include <QGuiApplication>
 #include <cstdlib>
 #include <utility>
 
@@ -72,20 +70,13 @@ class EventSounds::Connection {
   ca_context* context_;
 };
 
-EventSounds::EventSounds() = default;
+EventSounds::EventSounds(std::string applicationName, std::string applicationId)
+    : applicationName_(std::move(applicationName)), applicationId_(std::move(applicationId)) {}
+
 EventSounds::~EventSounds() = default;
 
 bool EventSounds::Play(const char* eventId, const char* description) {
-  if (!loadTried_) {
-    loadTried_ = true;
-    // Never unloaded: libcanberra keeps state of its own (its lookup cache) to the end.
-    if (void* handle = dlopen(LibraryFile, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
-      auto library = std::make_unique<Library>(handle);
-      if (library->Complete()) library_ = std::move(library);
-    }
-  }
-  if (library_ == nullptr) return false;
-  if (connection_ == nullptr && !Connect()) return false;
+  if (!Open()) return false;
   // Kept by the server after the first play, so that later plays send it nothing but the name.
   const int played = library_->play(connection_->Context(), 0, CA_PROP_EVENT_ID, eventId,
                                     CA_PROP_EVENT_DESCRIPTION, description,
@@ -97,7 +88,17 @@ bool EventSounds::Play(const char* eventId, const char* description) {
   return false;
 }
 
-bool EventSounds::Connect() {
+bool EventSounds::Open() {
+  if (!loadTried_) {
+    loadTried_ = true;
+    // Never unloaded: libcanberra keeps state of its own (its lookup cache) to the end.
+    if (void* handle = dlopen(LibraryFile, RTLD_LAZY | RTLD_LOCAL | RTLD_NODELETE)) {
+      auto library = std::make_unique<Library>(handle);
+      if (library->Complete()) library_ = std::move(library);
+    }
+  }
+  if (library_ == nullptr) return false;
+  if (connection_ != nullptr) return true;
   ca_context* context = nullptr;
   if (library_->create(&context) != CA_SUCCESS) return false;
   connection_ = std::make_unique<Connection>(*library_, context);
@@ -105,12 +106,10 @@ bool EventSounds::Connect() {
   // standard error where there is no sound card, and takes the card from other programs.
   if (!IsSet("CANBERRA_DRIVER")) library_->setDriver(context, "pulse");
   // The desktop shows the sound as this program's, with its name and icon.
-  const QByteArray name = QGuiApplication::applicationDisplayName().toUtf8();
-  const QByteArray id = QGuiApplication::desktopFileName().toUtf8();
-  library_->changeProps(context, CA_PROP_APPLICATION_NAME, name.constData(), nullptr);
-  if (!id.isEmpty()) {
-    library_->changeProps(context, CA_PROP_APPLICATION_ID, id.constData(),
-                          CA_PROP_APPLICATION_ICON_NAME, id.constData(), nullptr);
+  library_->changeProps(context, CA_PROP_APPLICATION_NAME, applicationName_.c_str(), nullptr);
+  if (!applicationId_.empty()) {
+    library_->changeProps(context, CA_PROP_APPLICATION_ID, applicationId_.c_str(),
+                          CA_PROP_APPLICATION_ICON_NAME, applicationId_.c_str(), nullptr);
   }
   // Whether a server that is not running gets started (libpulse's autospawn) is the user's
   // client.conf to say; Debian says no where the session starts one on demand.
