@@ -67,6 +67,8 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
 }
 
 void TForm1::Grid1Click(TObject* /*Sender*/) {
+  // A pick queued behind the window's close changes nothing: the program is ending.
+  if (Application->Terminated()) return;
   if (PickCount == 0) EmptyPickText();  // the previous set's highlight goes
   ++PickCount;
   const std::string text = Grid1->Cells(Grid1->Col(), Grid1->Row());
