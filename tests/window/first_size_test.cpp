@@ -23,8 +23,23 @@ static void PrintTo(const QRect& rect, std::ostream* out) {
 
 namespace {
 
-// Runs on the one screen the offscreen platform was configured with, known by its name.
+// Runs on the screens the offscreen platform was configured with, known by the primary one's
+// name. The platform gives every window a frame of 2 pixels on each side, which it knows once the
+// window is shown.
 class FirstSizeTest : public FormTest {};
+
+template <typename Case>
+const Case& CaseForThePrimaryScreen(const std::vector<Case>& cases) {
+  const QString name = QGuiApplication::primaryScreen()->name();
+  const auto match = std::find_if(cases.begin(), cases.end(),
+                                  [&](const Case& c) { return c.screen == name; });
+  if (match == cases.end()) {
+    ADD_FAILURE() << "no case for the screen " << name.toStdString();
+    static const Case none{};
+    return none;
+  }
+  return *match;
+}
 
 TEST_F(FirstSizeTest, FitsTheScreenScrollsTheRestAndKeepsTheCreditInView) {
   struct Case {
@@ -35,19 +50,15 @@ TEST_F(FirstSizeTest, FitsTheScreenScrollsTheRestAndKeepsTheCreditInView) {
     bool scrollsAcross;
     bool scrollsDown;
   };
-  // Frame allowance before the frame is known: the design's 640 x 480 outer size less its
-  // 632 x 453 client area.
-  const Case cases[] = {
-      // 800 x 600 at 144 dpi: 533 x 400 device-independent pixels.
-      {"small-scaled", 1.5, {525, 373}, {0, 0}, true, true},
-      {"short", 1.0, {632, 393}, {80, 0}, false, true},
-      {"large", 1.0, {632, 453}, {640, 300}, false, false},
+  // The design's client area is 632 x 453; the window's outer size, 636 x 457.
+  const std::vector<Case> cases = {
+      // 800 x 600 at 144 dpi: 533 x 400 device-independent pixels, and a frame of 1 on each side.
+      {"small-scaled", 1.5, {531, 398}, {0, 0}, true, true},
+      {"short", 1.0, {632, 416}, {82, 0}, false, true},
+      {"large", 1.0, {632, 453}, {642, 311}, false, false},
   };
+  const Case& expected = CaseForThePrimaryScreen(cases);
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const auto match = std::find_if(std::begin(cases), std::end(cases),
-                                  [&](const Case& c) { return c.screen == screen->name(); });
-  ASSERT_NE(match, std::end(cases)) << "no case for the screen " << screen->name().toStdString();
-  const Case& expected = *match;
   EXPECT_EQ(form->devicePixelRatioF(), expected.scale);
 
   EXPECT_EQ(form->size(), expected.client);
