@@ -1,3 +1,6 @@
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -56,6 +59,8 @@ TEST_F(FirstSizeTest, FitsTheScreenScrollsTheRestAndKeepsTheCreditInView) {
       {"small-scaled", 1.5, {531, 398}, {0, 0}, true, true},
       {"short", 1.0, {632, 416}, {82, 0}, false, true},
       {"large", 1.0, {632, 453}, {642, 311}, false, false},
+      // 1920 x 1080 with 1024 x 768 to its right: centred on the desktop of 2944 x 1080.
+      {"left", 1.0, {632, 453}, {1154, 311}, false, false},
   };
   const Case& expected = CaseForThePrimaryScreen(cases);
   const QScreen* screen = QGuiApplication::primaryScreen();
@@ -76,6 +81,50 @@ TEST_F(FirstSizeTest, FitsTheScreenScrollsTheRestAndKeepsTheCreditInView) {
             QRect(0, expected.client.height() - 20, expected.client.width(), 20));
   const QRect onScreen(credit->mapToGlobal(QPoint(0, 0)), credit->size());
   EXPECT_TRUE(screen->availableGeometry().contains(onScreen));
+}
+
+// The primary screen with a panel along its top, as the desktop reports it: its free area is
+// the rest. The window system's view of the screen is put back afterwards.
+class PanelAlongTheTop {
+ public:
+  explicit PanelAlongTheTop(int nativeHeight) : screen_(*QGuiApplication::primaryScreen()) {
+    Report(screen_.handle()->geometry().adjusted(0, nativeHeight, 0, 0));
+  }
+  ~PanelAlongTheTop() { Report(screen_.handle()->geometry()); }
+  PanelAlongTheTop(const PanelAlongTheTop&) = delete;
+  PanelAlongTheTop& operator=(const PanelAlongTheTop&) = delete;
+
+ private:
+  void Report(QRect available) {
+    QWindowSystemInterface::handleScreenGeometryChange(&screen_, screen_.handle()->geometry(),
+                                                       available);
+    QWindowSystemInterface::flushWindowSystemEvents();
+  }
+
+  QScreen& screen_;
+};
+
+TEST(FirstSizeUnderAPanel, LeavesThePanelItsRoom) {
+  struct Case {
+    QString screen;
+    QSize client;
+  };
+  // A panel 60 pixels of the screen high: 40 device-independent ones on the scaled screen.
+  const PanelAlongTheTop panel(60);
+  const std::vector<Case> cases = {
+      {"small-scaled", {531, 358}},
+      {"short", {632, 356}},
+      {"large", {632, 453}},
+      {"left", {632, 453}},
+  };
+  const Case& expected = CaseForThePrimaryScreen(cases);
+  TForm1 form;
+  form.show();
+  Application->ProcessMessages();
+
+  EXPECT_EQ(form.size(), expected.client);
+  EXPECT_LE(form.frameGeometry().height(),
+            QGuiApplication::primaryScreen()->availableGeometry().height());
 }
 
 }  // namespace
