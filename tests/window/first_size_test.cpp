@@ -34,8 +34,8 @@ class FirstSizeTest : public FormTest {};
 template <typename Case>
 const Case& CaseForThePrimaryScreen(const std::vector<Case>& cases) {
   const QString name = QGuiApplication::primaryScreen()->name();
-  const auto match = std::find_if(cases.begin(), cases.end(),
-                                  [&](const Case& c) { return c.screen == name; });
+  const auto match =
+      std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.screen == name; });
   if (match == cases.end()) {
     ADD_FAILURE() << "no case for the screen " << name.toStdString();
     static const Case none{};

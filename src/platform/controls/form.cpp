@@ -248,8 +248,8 @@ void TForm::FitAndPlace(QSize frame) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
   // Never larger than the screen's free area, frame included: the scroll bars show the rest.
-  resize(designClient_.boundedTo(screen->availableGeometry().size() - frame)
-             .expandedTo(QSize(1, 1)));
+  resize(
+      designClient_.boundedTo(screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1)));
   if (position_ == poDesigned) {
     move(designBounds_.topLeft());
     return;
