@@ -42,6 +42,15 @@ def close_and_time(session, app, win, request=True, within=1.0):
     return handled - asked, ended - handled
 
 
+def show_wrong_total(session, win):
+    """Picks 16, 3, 2 and 5 and waits for the wrong total's timed message."""
+    message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
+    before = session.area(win, *message)
+    for value in (16, 3, 2, 5):
+        session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
+    wait_until(lambda: session.area(win, *message) != before, "the wrong-total message")
+
+
 def test(program):
     with XSession() as session:
         app, win = velmor.start(session, program)
@@ -59,11 +68,7 @@ def test(program):
 
     with XSession() as session:
         app, win = velmor.start(session, program)
-        message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
-        empty = session.area(win, *message)
-        for value in (16, 3, 2, 5):
-            session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
-        wait_until(lambda: session.area(win, *message) != empty, "the wrong-total message")
+        show_wrong_total(session, win)
         handled, ended = close_and_time(session, app, win)
         if not 0.5 < handled < 2.5:
             raise TestFailure(f"the close was handled {handled:.3f} s after it was asked for")
@@ -72,11 +77,7 @@ def test(program):
     # A click on "Show me" queued behind the close starts no walk: the program still ends.
     with XSession() as session:
         app, win, shot, face = start_and_reveal(session, program)
-        message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
-        counted = session.area(win, *message)
-        for value in (16, 3, 2, 5):
-            session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
-        wait_until(lambda: session.area(win, *message) != counted, "the wrong-total message")
+        show_wrong_total(session, win)
         session.request_close(win)
         session.click(win, *button_centre())
         handled, ended = close_and_time(session, app, win, request=False)
@@ -88,11 +89,7 @@ def test(program):
     with XSession() as session:
         bells = XBells(session, sys.argv[2])
         app, win = velmor.start(session, program)
-        message = (velmor.MSGLBL[0], velmor.MSGLBL[1], 220, 14)
-        empty = session.area(win, *message)
-        for value in (16, 3, 2, 5):
-            session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
-        wait_until(lambda: session.area(win, *message) != empty, "the wrong-total message")
+        show_wrong_total(session, win)
         session.request_close(win)
         for value in (16, 3, 2, 5, 16, 3, 16):
             session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
