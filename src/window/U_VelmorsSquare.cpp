@@ -15,6 +15,18 @@ namespace {
 constexpr int CellTextInset = 6;  // the number's distance from the cell's left and top edges
 constexpr const char* LayoutName = "TFORM1";
 
+// Counts one more for as long as it lives.
+class CountedWhileAlive {
+ public:
+  explicit CountedWhileAlive(int& count) : count_(count) { ++count_; }
+  ~CountedWhileAlive() { --count_; }
+  CountedWhileAlive(const CountedWhileAlive&) = delete;
+  CountedWhileAlive& operator=(const CountedWhileAlive&) = delete;
+
+ private:
+  int& count_;
+};
+
 }  // namespace
 
 TForm1::TForm1() : TForm1(LayoutResource(LayoutName)) {}
@@ -55,6 +67,8 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
 }
 
 void TForm1::Grid1Click(TObject* /*Sender*/) {
+  // A pick queued behind the window's close changes nothing: the program is ending.
+  if (Application->Terminated()) return;
   if (PickCount == 0) EmptyPickText();  // the previous set's highlight goes
   ++PickCount;
   const std::string text = Grid1->Cells(Grid1->Col(), Grid1->Row());
@@ -94,11 +108,15 @@ void TForm1::Grid1Click(TObject* /*Sender*/) {
 void TForm1::ShowBtnClick(TObject* /*Sender*/) {
   // A click queued behind the window's close changes nothing: the program is ending.
   if (Application->Terminated()) return;
+  // Beyond the bound, a click that would start one more walk is not a click at all: everything
+  // stays as the Stop before it left it, and the walks below end at their next look.
+  const bool stops = ShowBtn->Caption() == rules::StopCaption;
+  if (!stops && walksRunning_ >= MostWalksAtOnce) return;
   PickCount = 0;
   ListBox2->Clear();
   ListBox2->SetVisible(true);
 
-  if (ShowBtn->Caption() == rules::StopCaption) {
+  if (stops) {
     // A walk is running, and this click is handled from inside it: ask it to end.
     SetTag(1);
     ShowBtn->SetCaption(std::string(rules::ShowMeCaption));
@@ -108,6 +126,7 @@ void TForm1::ShowBtnClick(TObject* /*Sender*/) {
     return;
   }
 
+  const CountedWhileAlive running(walksRunning_);
   ShowBtn->SetCaption(std::string(rules::StopCaption));
   Grid1->OnClick = nullptr;  // grid clicks are not picks while the walk runs
   int find = 0;

@@ -38,6 +38,12 @@ class TForm1 : public TForm {
   void Grid1Click(TObject* Sender);
   void StaticText1Click(TObject* Sender);
 
+  // Walks nest: a "Show me" handled while a walk looks at its messages starts a walk inside it,
+  // on a few KiB more of the stack. No one clicking by hand gets near this many at once; beyond
+  // it, a click that would start one more does nothing, so that a program clicking for someone
+  // cannot nest walks until the stack runs out.
+  static constexpr int MostWalksAtOnce = 64;
+
  private:
   friend class TForm1Inspector;  // lets tests read the pick set
 
@@ -54,6 +60,7 @@ class TForm1 : public TForm {
   IndexedArray<std::string, 1, 4> PickText;
   IndexedArray<int, 1, 4> PickValue;
   int PickCount = 0;
+  int walksRunning_ = 0;
 };
 
 extern TForm1* Form1;

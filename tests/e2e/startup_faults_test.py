@@ -10,7 +10,7 @@ import tempfile
 import time
 
 import velmor
-from xsession import TestFailure, XSession, run, wait_until
+from xsession import TestFailure, XSession, run
 
 PREFIX = "VelmorsSquare: "
 CLEARED = ("DISPLAY", "WAYLAND_DISPLAY", "WAYLAND_SOCKET", "QT_QPA_PLATFORM", "XDG_SESSION_TYPE",

@@ -31,7 +31,10 @@ PANEL_HEIGHT = 32
 # Where the first pixel of the memo's yellow lies in the window's client area.
 MEMO_INSIDE = (18, 18)
 MEMO_INSIDE_WIDTH = 253
-# Qt's title bar: 30 pixels high; the close button's centre 14 pixels in from the right.
+# Qt's title bar: 30 pixels high; the close button's centre 14 pixels in from the right. The
+# frame's other edges are 3 pixels wide.
+TITLE_BAR = 30
+FRAME_EDGE = 3
 CLOSE_BUTTON = (-14, -15)
 
 
@@ -43,13 +46,24 @@ class Client:
 
 
 class WaylandSession(XSession):
-    def __init__(self):
+    def __init__(self, output=OUTPUT, clear_bottom_panel=False):
+        """Weston with an output of the given size. Desktop-shell's panel runs along the top or,
+        when asked, along the bottom and clear. (Desktop-shell draws its panel over windows, and
+        puts a window taller than the room beside the panel against the panel's inner edge: along
+        the bottom, that is the output's top.)"""
+        self.output_size, self.clear_bottom_panel = output, clear_bottom_panel
         # Room beside weston's window, to take the pointer out of it.
-        super().__init__(OUTPUT[0] + 256, OUTPUT[1] + 256)
+        super().__init__(output[0] + 256, output[1] + 256)
         try:
             self.weston_log = open(os.path.join(self.tmp, "weston.log"), "w+b")
-            self.start(["weston", "--backend=x11-backend.so", "--use-pixman", "--no-config",
-                        f"--socket={SOCKET}", f"--width={OUTPUT[0]}", f"--height={OUTPUT[1]}",
+            config = ["--no-config"]
+            if clear_bottom_panel:
+                path = os.path.join(self.tmp, "weston.ini")
+                with open(path, "w") as out:
+                    out.write("[shell]\npanel-position=bottom\npanel-color=0x00000000\n")
+                config = [f"--config={path}"]
+            self.start(["weston", "--backend=x11-backend.so", "--use-pixman", *config,
+                        f"--socket={SOCKET}", f"--width={output[0]}", f"--height={output[1]}",
                         "--idle-time=0"], stdout=self.weston_log, stderr=subprocess.STDOUT)
             self.output = XSession.find_window(self, None, "Weston Compositor - screen0")
             socket = os.path.join(self.tmp, SOCKET)
@@ -71,12 +85,14 @@ class WaylandSession(XSession):
         del self.program_env["DISPLAY"]
 
     def desktop_shown(self):
-        """Whether desktop-shell shows its background and, darker over it, its panel: until
-        the panel is there, a new window may be placed under it, title bar and all."""
+        """Whether desktop-shell shows its background and, darker over it, its panel along the
+        top: until the panel is there, a new window may be placed under it, title bar and all. (A
+        clear panel cannot be seen; along the bottom it moves no window down.)"""
         image = self.output_shot()
-        panel = sum(image.pixel(OUTPUT[0] // 2, PANEL_HEIGHT // 2))
-        ground = sum(image.pixel(OUTPUT[0] // 2, OUTPUT[1] // 2))
-        return ground > 60 and panel < ground * 0.6
+        width, height = self.output_size
+        panel = sum(image.pixel(width // 2, PANEL_HEIGHT // 2))
+        ground = sum(image.pixel(width // 2, height // 2))
+        return ground > 60 and (self.clear_bottom_panel or panel < ground * 0.6)
 
     def start_program(self, program, env=None, args=()):
         return super().start_program(program, env if env is not None else self.program_env, args)
@@ -108,7 +124,7 @@ class WaylandSession(XSession):
         return Client(x, y)
 
     def screenshot(self, win):
-        width, height = OUTPUT[0] - win.x, OUTPUT[1] - win.y
+        width, height = self.output_size[0] - win.x, self.output_size[1] - win.y
         raw = self.output.get_image(win.x, win.y, width, height, X.ZPixmap, 0xFFFFFFFF).data
         return Image(raw, width, height)
 
@@ -116,12 +132,12 @@ class WaylandSession(XSession):
         return XSession.area(self, self.output, win.x + x, win.y + y, w, h)
 
     def geometry(self, win):
-        return (win.x, win.y, OUTPUT[0] - win.x, OUTPUT[1] - win.y)
+        return (win.x, win.y, self.output_size[0] - win.x, self.output_size[1] - win.y)
 
     # --- input, through weston's X window ----------------------------------------------------
 
     def _enter_at(self, win, x, y):
-        return ["mousemove", OUTPUT[0] + 128, OUTPUT[1] + 128,
+        return ["mousemove", self.output_size[0] + 128, self.output_size[1] + 128,
                 "mousemove", "--window", self.output.id, win.x + x, win.y + y]
 
     def click(self, win, x, y, button=1):

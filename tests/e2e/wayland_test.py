@@ -1,11 +1,13 @@
 """The program on Qt's Wayland platform under weston, with the mouse held still: a pick by keys;
 a timed message and the wait cursor on screen for the whole freeze; the walk's finds each on
-screen in turn; and the close button of the title bar ending the program cleanly mid-walk."""
+screen in turn; and the close button of the title bar ending the program cleanly mid-walk. On an
+output shorter than the window, the whole window, Qt's title bar to its bottom edge, is on the
+output at first."""
 
 import time
 
 import velmor
-from wayland_session import WaylandSession
+from wayland_session import FRAME_EDGE, TITLE_BAR, WaylandSession
 from xsession import TestFailure, run, wait_stable, wait_until
 
 
@@ -93,6 +95,29 @@ def finds_per_second(trace):
     return shown
 
 
+def whole_frame_on_a_short_output(program):
+    """Weston at 640 x 400, its panel along the bottom and clear, so that the window goes to the
+    output's top and nothing hides its bottom edge: the frame, as tall as the output, shows from
+    the title bar's top row to the bottom edge's last, with the credit line just above that."""
+    with WaylandSession((640, 400), clear_bottom_panel=True) as session:
+        app, win = velmor.start(session, program)
+        shot = session.output_shot()
+        x = win.x + 60  # clear of the panel's launcher and clock, and of the credit's text
+        top = win.y - TITLE_BAR
+        frame = shot.pixel(x, top)
+        last = shot.height - 1
+        edge = [shot.pixel(x, last - row) for row in range(FRAME_EDGE)]
+        credit = shot.pixel(x, last - FRAME_EDGE)
+        print(f"on 640 x 400: the title bar's top at {top}; the last rows {edge + [credit]}, "
+              f"the frame {frame}")
+        if top < 0:
+            raise TestFailure(f"the title bar's top is {-top} px above the output")
+        if edge != [frame] * FRAME_EDGE or credit == frame:
+            raise TestFailure("the output's last rows are not the frame's bottom edge under the "
+                              "credit line: the window runs on below the output")
+        session.finish(app, win)
+
+
 def test(program):
     with WaylandSession() as session:
         app, win = velmor.start(session, program)
@@ -109,6 +134,8 @@ def test(program):
         walk(session, win)
 
         session.finish(app, win)
+
+    whole_frame_on_a_short_output(program)
 
 
 if __name__ == "__main__":

@@ -11,8 +11,10 @@ namespace {
 class ClosingTest : public ::testing::Test {
  protected:
   // Starts the program, does `play` inside its event loop, and returns Run's status once the
-  // window has been closed. The form must be gone when the application is.
-  int RunProgram(const std::function<void(TForm1&)>& play) {
+  // window has been closed; `after` then looks at the form, which must be gone when the
+  // application is.
+  int RunProgram(const std::function<void(TForm1&)>& play,
+                 const std::function<void(const TForm1&)>& after = {}) {
     int argc = 1;
     char name[] = "VelmorsSquare";
     char* argv[] = {name, nullptr};
@@ -29,6 +31,7 @@ class ClosingTest : public ::testing::Test {
       EXPECT_FALSE(form.isVisible());
       EXPECT_EQ(form.Tag(), 1);
       EXPECT_EQ(destroyed, 0);
+      if (after) after(form);
     }
     EXPECT_EQ(destroyed, 1);
     EXPECT_EQ(Application, nullptr);
@@ -82,6 +85,48 @@ TEST_F(ClosingTest, DuringATimedMessageIsHandledWhenItEnds) {
   });
   EXPECT_EQ(status, 0);
   EXPECT_EQ(time.clock.Pauses().size(), 1U);
+}
+
+TEST_F(ClosingTest, NothingQueuedBehindTheCloseOfATimedMessageIsAPick) {
+  // Each would be picks before the close, ending in a wrong total's timed message or a refused
+  // cell's bell.
+  struct Case {
+    std::string input;
+    std::function<void(TForm1&)> queue;
+  };
+  const auto cells = [](std::vector<int> indices) {
+    return [indices](TForm1& form) {
+      for (const int cell : indices) PostCellClick(form, cell);
+    };
+  };
+  const auto keys = [](std::vector<Qt::Key> presses) {
+    return [presses](TForm1& form) {
+      for (const Qt::Key key : presses) PostKey(&form, key);
+    };
+  };
+  const Case cases[] = {
+      {"clicks on 16, 3, 2, 5", cells({0, 1, 2, 4})},
+      {"clicks on 10, 10", cells({5, 5})},
+      {"keys to 10, 11, 8, 12", keys({Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Down})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.input);
+    const auto pausesBefore = time.clock.Pauses().size();
+    const int ringsBefore = bell.rings;
+    const int status = RunProgram(
+        [this, &c](TForm1& form) {
+          time.clock.At(time.clock.Now() + 700, [&form, &c] {
+            PostClose(&form);
+            c.queue(form);
+          });
+          // A wrong total, ending on 5, whose cell then has the keyboard.
+          for (const int cell : {0, 1, 2, 4}) ClickCell(*form.Grid1, cell % 4, cell / 4);
+        },
+        [](const TForm1& form) { EXPECT_EQ(TForm1Inspector::PickCount(form), 0); });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(time.clock.Pauses().size(), pausesBefore + 1);  // the first message's only
+    EXPECT_EQ(bell.rings, ringsBefore);
+  }
 }
 
 TEST_F(ClosingTest, AClickQueuedBehindTheCloseOfATimedMessageStartsNoWalk) {

@@ -1,3 +1,6 @@
+#include <qpa/qplatformscreen.h>
+#include <qpa/qwindowsysteminterface.h>
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
@@ -23,8 +26,23 @@ static void PrintTo(const QRect& rect, std::ostream* out) {
 
 namespace {
 
-// Runs on the one screen the offscreen platform was configured with, known by its name.
+// Runs on the screens the offscreen platform was configured with, known by the primary one's
+// name. The platform gives every window a frame of 2 pixels on each side, which it knows once the
+// window is shown.
 class FirstSizeTest : public FormTest {};
+
+template <typename Case>
+const Case& CaseForThePrimaryScreen(const std::vector<Case>& cases) {
+  const QString name = QGuiApplication::primaryScreen()->name();
+  const auto match =
+      std::find_if(cases.begin(), cases.end(), [&](const Case& c) { return c.screen == name; });
+  if (match == cases.end()) {
+    ADD_FAILURE() << "no case for the screen " << name.toStdString();
+    static const Case none{};
+    return none;
+  }
+  return *match;
+}
 
 TEST_F(FirstSizeTest, FitsTheScreenScrollsTheRestAndKeepsTheCreditInView) {
   struct Case {
@@ -35,19 +53,17 @@ TEST_F(FirstSizeTest, FitsTheScreenScrollsTheRestAndKeepsTheCreditInView) {
     bool scrollsAcross;
     bool scrollsDown;
   };
-  // Frame allowance before the frame is known: the design's 640 x 480 outer size less its
-  // 632 x 453 client area.
-  const Case cases[] = {
-      // 800 x 600 at 144 dpi: 533 x 400 device-independent pixels.
-      {"small-scaled", 1.5, {525, 373}, {0, 0}, true, true},
-      {"short", 1.0, {632, 393}, {80, 0}, false, true},
-      {"large", 1.0, {632, 453}, {640, 300}, false, false},
+  // The design's client area is 632 x 453; the window's outer size, 636 x 457.
+  const std::vector<Case> cases = {
+      // 800 x 600 at 144 dpi: 533 x 400 device-independent pixels, and a frame of 1 on each side.
+      {"small-scaled", 1.5, {531, 398}, {0, 0}, true, true},
+      {"short", 1.0, {632, 416}, {82, 0}, false, true},
+      {"large", 1.0, {632, 453}, {642, 311}, false, false},
+      // 1920 x 1080 with 1024 x 768 to its right: centred on the desktop of 2944 x 1080.
+      {"left", 1.0, {632, 453}, {1154, 311}, false, false},
   };
+  const Case& expected = CaseForThePrimaryScreen(cases);
   const QScreen* screen = QGuiApplication::primaryScreen();
-  const auto match = std::find_if(std::begin(cases), std::end(cases),
-                                  [&](const Case& c) { return c.screen == screen->name(); });
-  ASSERT_NE(match, std::end(cases)) << "no case for the screen " << screen->name().toStdString();
-  const Case& expected = *match;
   EXPECT_EQ(form->devicePixelRatioF(), expected.scale);
 
   EXPECT_EQ(form->size(), expected.client);
@@ -65,6 +81,50 @@ TEST_F(FirstSizeTest, FitsTheScreenScrollsTheRestAndKeepsTheCreditInView) {
             QRect(0, expected.client.height() - 20, expected.client.width(), 20));
   const QRect onScreen(credit->mapToGlobal(QPoint(0, 0)), credit->size());
   EXPECT_TRUE(screen->availableGeometry().contains(onScreen));
+}
+
+// The primary screen with a panel along its top, as the desktop reports it: its free area is
+// the rest. The window system's view of the screen is put back afterwards.
+class PanelAlongTheTop {
+ public:
+  explicit PanelAlongTheTop(int nativeHeight) : screen_(*QGuiApplication::primaryScreen()) {
+    Report(screen_.handle()->geometry().adjusted(0, nativeHeight, 0, 0));
+  }
+  ~PanelAlongTheTop() { Report(screen_.handle()->geometry()); }
+  PanelAlongTheTop(const PanelAlongTheTop&) = delete;
+  PanelAlongTheTop& operator=(const PanelAlongTheTop&) = delete;
+
+ private:
+  void Report(QRect available) {
+    QWindowSystemInterface::handleScreenGeometryChange(&screen_, screen_.handle()->geometry(),
+                                                       available);
+    QWindowSystemInterface::flushWindowSystemEvents();
+  }
+
+  QScreen& screen_;
+};
+
+TEST(FirstSizeUnderAPanel, LeavesThePanelItsRoom) {
+  struct Case {
+    QString screen;
+    QSize client;
+  };
+  // A panel 60 pixels of the screen high: 40 device-independent ones on the scaled screen.
+  const PanelAlongTheTop panel(60);
+  const std::vector<Case> cases = {
+      {"small-scaled", {531, 358}},
+      {"short", {632, 356}},
+      {"large", {632, 453}},
+      {"left", {632, 453}},
+  };
+  const Case& expected = CaseForThePrimaryScreen(cases);
+  TForm1 form;
+  form.show();
+  Application->ProcessMessages();
+
+  EXPECT_EQ(form.size(), expected.client);
+  EXPECT_LE(form.frameGeometry().height(),
+            QGuiApplication::primaryScreen()->availableGeometry().height());
 }
 
 }  // namespace

@@ -230,6 +230,46 @@ TEST_F(WalkBehaviour, StoppingTheNestedWalkEndsBoth) {
   EXPECT_TRUE(PicksWork());
 }
 
+TEST_F(WalkBehaviour, WalksNestUpToTheBoundAndAClickBeyondItChangesNothing) {
+  RecordPauses();
+  // Walks on the stack: every handling of a click that reads "Show me" as it comes.
+  int running = 0;
+  form->ShowBtn->OnClick = [this, &running, click = form->ShowBtn->OnClick](TObject* sender) {
+    const bool showMe = form->ShowBtn->Caption() == "Show me";
+    running += showMe ? 1 : 0;
+    click(sender);
+    running -= showMe ? 1 : 0;
+  };
+  constexpr int Bound = TForm1::MostWalksAtOnce;
+  // Stop and Show me, Bound - 1 times over: each pair nests one more walk, all in one handling.
+  DuringPause(1, [this] {
+    for (int i = 0; i < 2 * (Bound - 1); ++i) PostShowBtnClick();
+  });
+  int runningInPause2 = 0;
+  DuringPause(2, [this, &running, &runningInPause2] {
+    runningInPause2 = running;
+    PostShowBtnClick();  // Stop
+    PostCellClick(5);    // a pick, as after any Stop
+    PostShowBtnClick();  // one walk more than the bound
+  });
+  DuringPause(3, [this] { PostShowBtnClick(); });  // ends a walk that should not have started
+
+  ClickShowBtn();
+
+  EXPECT_EQ(runningInPause2, Bound);
+  ASSERT_GE(pauses.size(), 2U);
+  EXPECT_EQ(pauses[1].label1, "#1");  // the innermost walk's first find
+  EXPECT_EQ(pauses.size(), 2U);       // and the walks all ended at the Stop
+  EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
+  EXPECT_EQ(form->Tag(), 1);
+  EXPECT_EQ(form->ListBox2->Items().Count(), 0);
+  EXPECT_TRUE(form->ListBox2->Visible());
+  EXPECT_EQ(form->Label1->Caption(), "");
+  // The refused click leaves the pick made before it.
+  EXPECT_EQ(TForm1Inspector::PickCount(*form), 1);
+  EXPECT_EQ(TForm1Inspector::PickText(*form), (std::array<std::string, 4>{"10", "", "", ""}));
+}
+
 TEST_F(WalkBehaviour, AGridClickHandledAfterAStopIsAPick) {
   RecordPauses();
   DuringPause(7, [this] {

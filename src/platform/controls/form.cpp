@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollArea>
+#include <QWindow>
 #include <algorithm>
 #include <set>
 
@@ -222,22 +223,34 @@ void TForm::ActivateOnce() {
 
 void TForm::setVisible(bool visible) {
   // Before the window exists: a position given then is the frame's (the window system keeps
-  // the frame's corner there), and the first size goes out with the window itself.
-  if (visible && !placed_) {
+  // the frame's corner there), and the first size goes out with the window itself. The frame
+  // is not known yet: allow for the one the design was drawn with.
+  const bool first = visible && !placed_;
+  if (first) {
     placed_ = true;
-    FitAndPlace();
+    designClient_ = size();
+    FitAndPlace((designBounds_.size() - designClient_).expandedTo(QSize(0, 0)));
   }
   QWidget::setVisible(visible);
+  // Where the toolkit knows the frame once the window is shown (Qt's own title bar on Wayland),
+  // nothing of the window has been drawn yet: the first size allows for the real frame instead.
+  // On X the frame is the window manager's, known only once it has taken the window, after the
+  // first size has gone out.
+  if (first && windowHandle() != nullptr &&
+      QGuiApplication::platformName() != QLatin1String("xcb")) {
+    const QMargins frame = windowHandle()->frameMargins();
+    if (!frame.isNull()) {
+      FitAndPlace(QSize(frame.left() + frame.right(), frame.top() + frame.bottom()));
+    }
+  }
 }
 
-void TForm::FitAndPlace() {
+void TForm::FitAndPlace(QSize frame) {
   const QScreen* screen = QGuiApplication::primaryScreen();
   if (screen == nullptr) return;
-  // The frame is not known before the window is shown: allow for the one the design was
-  // drawn with.
-  const QSize frame = (designBounds_.size() - size()).expandedTo(QSize(0, 0));
   // Never larger than the screen's free area, frame included: the scroll bars show the rest.
-  resize(size().boundedTo(screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1)));
+  resize(
+      designClient_.boundedTo(screen->availableGeometry().size() - frame).expandedTo(QSize(1, 1)));
   if (position_ == poDesigned) {
     move(designBounds_.topLeft());
     return;

@@ -22,7 +22,8 @@ QPoint DesktopCentre(QSize desktop, QSize outer);
 // A top-level window. It raises OnActivate once, when it first becomes the application's
 // active window (or is first shown, where no window manager hands out focus), and asks
 // OnCloseQuery before it closes; once it has closed it says so with Closed. It
-// first shows no larger than the screen's free area, its frame where the layout places it. Its
+// first shows no larger than the screen's free area, frame included (the real frame where the
+// toolkit knows it by then, else the design's), its frame where the layout places it. Its
 // controls scroll when the window is smaller than they need; controls docked at the bottom
 // stay along the bottom edge at the full client width.
 class TForm : public QWidget {
@@ -71,7 +72,8 @@ class TForm : public QWidget {
   void ApplyOwnColours();
   void FollowDesktopPalette();
   void ActivateOnce();
-  void FitAndPlace();
+  // Sizes the window for the screen, allowing for a frame of the given size, and places it.
+  void FitAndPlace(QSize frame);
   void DockBottom(TControl& control);
   void ArrangeClientArea();
   void ApplyTabOrder();
@@ -79,6 +81,7 @@ class TForm : public QWidget {
   int tag_ = 0;
   TPosition position_ = poDesigned;
   QRect designBounds_{0, 0, 0, 0};  // where and how large, frame included, as designed
+  QSize designClient_;              // the client area's size as designed
   TColor color_ = clBtnFace;
   TFont font_;
   bool placed_ = false;
