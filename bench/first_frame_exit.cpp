@@ -13,7 +13,7 @@
 #include <QWidget>
 #include <cstdio>
 
-#include "platform/desktop/display.h"
+#include "bench/first_frame_exit.h"
 
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
@@ -47,7 +47,7 @@ class FirstFrameExit final : public QObject {
       QMetaObject::invokeMethod(
           qApp,
           [window = QPointer<QWidget>(static_cast<QWidget*>(watched)->window())] {
-            SyncWithDisplay();
+            WaitForDisplay();
             StopCountingInstructions();
             const QString shot = qEnvironmentVariable("VELMOR_FIRST_FRAME_SHOT");
             if (shot.isEmpty()) {

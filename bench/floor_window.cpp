@@ -1,10 +1,13 @@
 // The floor the program's start-up is measured against: the program's first frame written the
 // most direct way in Qt Widgets. The same texts, fonts, colours, positions and icon, the grid's
-// numbers painted in a plain paintEvent; no layer, no stored layout, no game logic.
+// numbers painted in a plain paintEvent; no layer, no stored layout, no game logic, and nothing
+// of the program linked. It pays only what a careful plain Qt program would: its icon, say, is
+// read as the PNG it is, since a guessed format loads every image plug-in to ask it.
 
 #include <QApplication>
 #include <QFrame>
 #include <QIcon>
+#include <QImageReader>
 #include <QLabel>
 #include <QListWidget>
 #include <QPainter>
@@ -12,11 +15,15 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QWidget>
+#include <array>
 
 #include "bench/floor_texts.h"
-#include "rules/magic_square.h"
 
 namespace {
+
+constexpr int Side = 4;
+constexpr std::array<int, Side * Side> Numbers{16, 3, 2, 13, 5, 10, 11, 8,
+                                               9,  6, 7, 12, 4, 15, 14, 1};
 
 QFont Face(int pixels, bool bold, bool underline) {
   QFont font(QStringLiteral("Liberation Sans"));
@@ -39,21 +46,21 @@ class Square final : public QFrame {
     QFrame::paintEvent(event);
     constexpr int Cell = 32;
     constexpr int Pitch = Cell + 1;  // a cell and the line right of or below it
-    constexpr int Lines = rules::GridSize * Pitch;
+    constexpr int Lines = Side * Pitch;
     QPainter painter(this);
     const QRect inside = contentsRect();
     painter.fillRect(inside, Qt::white);
     painter.translate(inside.topLeft());
-    for (int i = 1; i <= rules::GridSize; ++i) {
+    for (int i = 1; i <= Side; ++i) {
       painter.fillRect(i * Pitch - 1, 0, 1, Lines, QColor(192, 192, 192));
       painter.fillRect(0, i * Pitch - 1, Lines, 1, QColor(192, 192, 192));
     }
     painter.setFont(numbers_);
     painter.setPen(Qt::black);
-    for (int cell = 0; cell < rules::CellCount; ++cell) {
-      const QRect face(rules::CellColumn(cell) * Pitch, rules::CellRow(cell) * Pitch, Cell, Cell);
+    for (int cell = 0; cell < Side * Side; ++cell) {
+      const QRect face(cell % Side * Pitch, cell / Side * Pitch, Cell, Cell);
       painter.drawText(face.adjusted(6, 6, 0, 0), Qt::AlignLeft | Qt::AlignTop,
-                       QString::number(rules::SquareValues[cell]));
+                       QString::number(Numbers[cell]));
     }
   }
 
@@ -66,7 +73,9 @@ class Square final : public QFrame {
 int main(int argc, char* argv[]) {
   QApplication application(argc, argv);
   QGuiApplication::setDesktopFileName(QString::fromUtf8(DesktopEntry));
-  QApplication::setWindowIcon(QIcon(QStringLiteral(":/icon.png")));
+  QImageReader icon(QStringLiteral(":/icon.png"), "PNG");
+  icon.setAutoDetectImageFormat(false);
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(icon.read())));
 
   QWidget window;
   window.setWindowTitle(QStringLiteral("Velmor's Magic Square"));
