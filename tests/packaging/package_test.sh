@@ -80,8 +80,11 @@ for program in "$prefix/games/VelmorsSquare" "$work/root/usr/games/VelmorsSquare
   search=$(readelf -d "$program" | grep -E '\((RUNPATH|RPATH)\)') &&
     fail "${program#"$work"/} has a library search path: $search"
 done
-# libcanberra is loaded at the first beep, so that start-up does not pay for it.
-grep -qx 'libcanberra.so.*' <<<"$needed" && fail "the program is linked with libcanberra"
+# libcanberra is loaded at the first beep, and libwayland-client only on Wayland (where Qt's
+# plug-in has it), so that start-up pays for neither.
+for loaded in libcanberra libwayland-client; do
+  grep -q "^$loaded\.so" <<<"$needed" && fail "the program is linked with $loaded"
+done
 recommends=" $(field Recommends | sed 's/([^)]*)//g; s/[,|]/ /g') "
 for recommended in fonts-liberation libcanberra0 libcanberra-pulse sound-theme-freedesktop; do
   [[ $recommends == *" $recommended "* ]] || fail "Recommends lacks $recommended: $(field Recommends)"

@@ -1,7 +1,6 @@
 #include "platform/desktop/display.h"
 
 #include <poll.h>
-#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 #include <qpa/qplatformnativeinterface.h>
@@ -9,6 +8,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
+
+#include "platform/desktop/wayland_client.h"
 
 namespace {
 
@@ -47,8 +48,9 @@ bool WaitFor(int fd, short events, SteadyClock::time_point deadline) {
 }
 
 bool Flush(wl_display* display, SteadyClock::time_point deadline) {
-  while (wl_display_flush(display) < 0) {
-    if (errno != EAGAIN || !WaitFor(wl_display_get_fd(display), POLLOUT, deadline)) return false;
+  while (wayland::display_flush(display) < 0) {
+    if (errno != EAGAIN || !WaitFor(wayland::display_get_fd(display), POLLOUT, deadline))
+      return false;
   }
   return true;
 }
@@ -63,36 +65,36 @@ constexpr wl_callback_listener AnswerListener{&Answered};
 
 bool WaylandRoundTrip(wl_display* display, std::chrono::milliseconds within) {
   const auto deadline = SteadyClock::now() + within;
-  if (wl_display_get_error(display) != 0) return false;
-  const std::unique_ptr<wl_event_queue, decltype(&wl_event_queue_destroy)> queue(
-      wl_display_create_queue(display), &wl_event_queue_destroy);
+  if (wayland::display_get_error(display) != 0) return false;
+  const std::unique_ptr<wl_event_queue, decltype(&wayland::event_queue_destroy)> queue(
+      wayland::display_create_queue(display), &wayland::event_queue_destroy);
   if (queue == nullptr) return false;
   // Asked through a wrapper bound to the private queue, so that the answer can never land on,
   // nor be dispatched from, one of Qt's queues.
-  auto* wrapper = static_cast<wl_display*>(wl_proxy_create_wrapper(display));
+  auto* wrapper = static_cast<wl_display*>(wayland::proxy_create_wrapper(display));
   if (wrapper == nullptr) return false;
-  wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue.get());
-  const std::unique_ptr<wl_callback, decltype(&wl_callback_destroy)> sync(wl_display_sync(wrapper),
-                                                                          &wl_callback_destroy);
-  wl_proxy_wrapper_destroy(wrapper);
+  wayland::proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper), queue.get());
+  const std::unique_ptr<wl_callback, decltype(&wayland::callback_destroy)> sync(
+      wayland::display_sync(wrapper), &wayland::callback_destroy);
+  wayland::proxy_wrapper_destroy(wrapper);
   if (sync == nullptr) return false;
   bool answered = false;
-  wl_callback_add_listener(sync.get(), &AnswerListener, &answered);
+  wayland::callback_add_listener(sync.get(), &AnswerListener, &answered);
 
   while (!answered) {
     // Another thread may have read the answer into the queue already.
-    if (wl_display_prepare_read_queue(display, queue.get()) != 0) {
-      if (wl_display_dispatch_queue_pending(display, queue.get()) < 0) return false;
+    if (wayland::display_prepare_read_queue(display, queue.get()) != 0) {
+      if (wayland::display_dispatch_queue_pending(display, queue.get()) < 0) return false;
       continue;
     }
-    if (!Flush(display, deadline) || !WaitFor(wl_display_get_fd(display), POLLIN, deadline)) {
-      wl_display_cancel_read(display);
+    if (!Flush(display, deadline) || !WaitFor(wayland::display_get_fd(display), POLLIN, deadline)) {
+      wayland::display_cancel_read(display);
       return false;
     }
     // Waits for the other readers (Qt's event threads) if they are polling too; whichever
     // reads last queues every event where it belongs.
-    if (wl_display_read_events(display) < 0 ||
-        wl_display_dispatch_queue_pending(display, queue.get()) < 0) {
+    if (wayland::display_read_events(display) < 0 ||
+        wayland::display_dispatch_queue_pending(display, queue.get()) < 0) {
       return false;
     }
   }

@@ -1,6 +1,5 @@
 #include "platform/desktop/qt_platform_plugin.h"
 
-#include <wayland-client.h>
 #include <xcb/xcb.h>
 
 #include <qpa/qplatformintegrationfactory_p.h>
@@ -18,6 +17,7 @@
 #include <string_view>
 
 #include "platform/desktop/display.h"
+#include "platform/desktop/wayland_client.h"
 
 namespace {
 
@@ -129,10 +129,10 @@ void WaylandLog(const char* format, va_list arguments) {
 std::string WaylandFault() {
   // The descriptor a compositor hands to a client it starts can be used once only: Qt's.
   if (!Variable("WAYLAND_SOCKET").empty()) return {};
-  wl_log_set_handler_client(&WaylandLog);
+  wayland::log_set_handler_client(&WaylandLog);
   probingWayland = true;
-  const std::unique_ptr<wl_display, decltype(&wl_display_disconnect)> display(
-      wl_display_connect(nullptr), &wl_display_disconnect);
+  const std::unique_ptr<wl_display, decltype(&wayland::display_disconnect)> display(
+      wayland::display_connect(nullptr), &wayland::display_disconnect);
   const bool answers = display != nullptr && WaylandRoundTrip(display.get(), ProbeBound);
   probingWayland = false;
   if (answers) return {};
