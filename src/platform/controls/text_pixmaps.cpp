@@ -3,15 +3,21 @@
 #include <QFontMetrics>
 #include <QPainter>
 #include <QStaticText>
+#include <QtMath>
 
 namespace {
 
-void DrawText(QPainter& painter, QPoint at, const QString& text, const QFont& font,
+QStaticText LaidOut(const QString& text, const QFont& font) {
+  QStaticText laidOut(text);
+  laidOut.setTextFormat(Qt::PlainText);
+  laidOut.prepare(QTransform(), font);
+  return laidOut;
+}
+
+void DrawText(QPainter& painter, QPoint at, const QStaticText& laidOut, const QFont& font,
               const TextPixmaps::Look& look) {
   painter.fillRect(QRect(at, look.size), look.background);
   const int top = look.centred ? (look.size.height() - QFontMetrics(font).height()) / 2 : 0;
-  QStaticText laidOut(text);
-  laidOut.setTextFormat(Qt::PlainText);
   painter.setFont(font);
   painter.setPen(look.ink);
   painter.drawStaticText(at + QPoint(look.left, top), laidOut);
@@ -29,15 +35,16 @@ void TextPixmaps::Draw(QPainter& painter, QPoint at, const QString& text, const 
   Key key{text, look.ink.rgba(), look.background.rgba(), look.size, look.left, look.centred, ratio};
   auto found = kept_.find(key);
   if (found == kept_.end()) {
+    // Laid out once, for its width too: shaping the text is most of the cost of a new picture.
+    const QStaticText laidOut = LaidOut(text, font);
     Look sized = look;
     if (!sized.size.isValid()) {
-      const QFontMetrics metrics(font);
-      sized.size = QSize(metrics.horizontalAdvance(text), metrics.height());
+      sized.size = QSize(qCeil(laidOut.size().width()), QFontMetrics(font).height());
     }
     QPixmap pixmap(sized.size * ratio);
     pixmap.setDevicePixelRatio(ratio);
     QPainter onPixmap(&pixmap);
-    DrawText(onPixmap, QPoint(0, 0), text, font, sized);
+    DrawText(onPixmap, QPoint(0, 0), laidOut, font, sized);
     onPixmap.end();
     found = kept_.emplace(std::move(key), std::move(pixmap)).first;
   }
