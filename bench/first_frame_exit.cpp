@@ -1,6 +1,8 @@
 // Linked into both start-up benchmark programs: ends the program as soon as its window's first
 // complete frame has been painted and the display server has it. Under callgrind the count of
-// instructions stops there, so that it covers process start to first frame and nothing after.
+// instructions stops there, so that it covers process start to first frame and nothing after,
+// and it is cut into the phases of start-up: a part of the profile for each, ending where the
+// next begins (see Phase below).
 // With VELMOR_FIRST_FRAME_SHOT=FILE the frame is instead read back from the display server into
 // FILE (PPM) and the program stays up until its window is closed, so that its first frame and
 // window can be compared with another program's.
@@ -21,11 +23,23 @@
 
 namespace {
 
+// The phases, each ended by the next one's start: the libraries loaded and linked (the
+// program's own static initialisation), Qt's application object (its start-up routines), the
+// window made and shown (its first paint), and the first frame painted and with the display.
+void EndPhase(const char* name) {
+#if __has_include(<valgrind/callgrind.h>)
+  CALLGRIND_DUMP_STATS_AT(name);
+#endif
+}
+
 void StopCountingInstructions() {
+  EndPhase("first frame");
 #if __has_include(<valgrind/callgrind.h>)
   CALLGRIND_TOGGLE_COLLECT;
 #endif
 }
+
+const bool loaded = (EndPhase("loading"), true);
 
 void SaveFrame(QWidget& window, const QString& file) {
   const QPixmap frame = window.screen()->grabWindow(window.winId());
@@ -43,6 +57,7 @@ class FirstFrameExit final : public QObject {
     // Any widget's: a window covered all over by opaque children gets no paint of its own.
     if (!seen_ && event->type() == QEvent::Paint && watched->isWidgetType()) {
       seen_ = true;
+      EndPhase("window");
       // Queued: the rest of this paint pass, the other widgets and the flush, runs first.
       QMetaObject::invokeMethod(
           qApp,
@@ -65,7 +80,10 @@ class FirstFrameExit final : public QObject {
   bool seen_ = false;
 };
 
-void InstallFirstFrameExit() { qApp->installEventFilter(new FirstFrameExit(qApp)); }
+void InstallFirstFrameExit() {
+  EndPhase("application");
+  qApp->installEventFilter(new FirstFrameExit(qApp));
+}
 
 }  // namespace
 
