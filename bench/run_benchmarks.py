@@ -1,38 +1,66 @@
 """Runs every benchmark and prints one table, with each figure beside its target.
 
-    run_benchmarks.py STARTUP_PROGRAM FLOOR_PROGRAM PICK_BENCH WALK_BENCH [RUNS]
+    run_benchmarks.py STARTUP_PROGRAM FLOOR_PROGRAM PICK_BENCH WALK_BENCH PROGRAM X_DRIVER [RUNS]
 
-Start-up: the program and its floor (the same first frame written directly in Qt Widgets) run
-as whole processes under an X server of this run's own, each quitting right after its window's
-first complete frame. Instructions executed up to that frame are counted with callgrind, which
-repeats to a fraction of a percent: their ratio decides the start-up row. Wall time and peak
-memory come from runs in turn (A B A B ...); the wall-time ratio is given for each pair, its
-median with the lowest and highest. Before any of that, both first frames are read back from the
-X server and compared, with the windows' titles, icons and places. The pick and walk benchmarks
-run in process on the offscreen platform and print their own figures. The walk's rhythm is
-real time, which a busy machine stretches now and then by waking a sleeper late: several walks
-run side by side and the best one counts; every walk's worst interval is printed. Likewise the
-walk's CPU time, which other processes' load inflates, counts by the fastest of its walks.
+Start-up: the program and its floor (the same first frame written directly in Qt Widgets,
+linking nothing of the program) run as whole processes under an X server of this run's own,
+each quitting right after its window's first complete frame. Instructions executed up to that
+frame are counted with callgrind, which repeats to a fraction of a percent: their ratio decides
+the start-up row. Wall time and peak memory come from runs in turn (A B A B ...); the wall-time
+ratio is given for each pair, its median with the lowest and highest. Before any of that, both
+first frames are read back from the X server and compared, with the windows' titles, icons and
+places.
 
-The profiles of the median instruction runs are left in the working directory as
-callgrind.program.out and callgrind.floor.out, for callgrind_annotate.
+Picks and walks on X: the real program, on X servers of this run's own (X_PROGRAMS of them side
+by side), driven by x_driver through XTest: every solution picked, each pick timed from the
+release sent to the server reporting the grid drawn again, then walks of "Show me", the first of
+a run cold and the rest warm, each walk's CPU time the program's own account of all its threads,
+and its rhythm the time from one find on the server to the next. The same picks and walks also
+run in process on the offscreen platform with a virtual clock, the rows so labelled: the cost of
+the program's own work without the display server. The offscreen rhythm is real time, which a
+busy machine stretches now and then by waking a sleeper late: several walks run side by side and
+the best one counts; every walk's worst interval is printed. Likewise the offscreen walk's CPU
+time, which other processes' load inflates, counts by the fastest of its walks.
+
+The profiles of the median instruction runs are left in the working directory, a part a phase
+of start-up: callgrind.program.out.N and callgrind.floor.out.N, for callgrind_annotate.
 """
 
 import os
 import select
-import shutil
 import statistics
 import subprocess
 import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
+import velmor  # noqa: E402
+from startup_count import counting_env, phases, start_counted, total  # noqa: E402
 from xsession import TestFailure, XSession  # noqa: E402
 from Xlib import Xatom  # noqa: E402
 
 WARM_UP = 3
 COUNTED_RUNS = 3
 RHYTHM_WALKS = 7
+X_PROGRAMS = 3
+X_WALKS = 2  # a cold one and a warm one
+RHYTHM_FINDS = 10
+
+
+PAUSELESS_WALKS = 10
+SHOW_ME_AFTER = 20  # solutions
+
+
+def intervals(finds):
+    return [later - earlier for earlier, later in zip(finds, finds[1:])]
+
+
+def worst_interval(finds):
+    return max(intervals(finds))
+
+
+def percentile90(samples):
+    return statistics.quantiles(samples, n=10)[-1]
 LOOK_TIMEOUT = 60.0
 TITLE = "Velmor's Magic Square"
 
@@ -64,37 +92,27 @@ def timed(session, program, floor, runs):
 def counted(session, programs, out_dir):
     """Instructions from process start to the first complete frame, COUNTED_RUNS of each
     program, the programs side by side; the profile of each one's median run is kept."""
-    valgrind = shutil.which("valgrind")
-    if not valgrind:
-        raise SystemExit("the benchmarks need valgrind: run scripts/deps.sh test")
+    env = counting_env(session)
     counts = {name: [] for name in programs}
     for run in range(COUNTED_RUNS):
-        procs = {}
-        for name, program in programs.items():
-            out = os.path.join(out_dir, f"callgrind.{name}.{run}.out")
-            procs[name] = (out, subprocess.Popen(
-                [valgrind, "--tool=callgrind", f"--callgrind-out-file={out}", program],
-                env=session.env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL))
-        for name, (out, proc) in procs.items():
+        procs = {name: start_counted(program, env, os.path.join(out_dir, f"{name}.{run}"))
+                 for name, program in programs.items()}
+        for name, proc in procs.items():
             if proc.wait() != 0:
                 raise SystemExit(f"{programs[name]} under callgrind exited with {proc.returncode}")
-            counts[name].append((total_instructions(out), out))
+            counts[name].append(total(phases(os.path.join(out_dir, f"{name}.{run}"))))
     for name, runs in counts.items():
-        median = sorted(runs)[len(runs) // 2]
-        for count, out in runs:
-            if out == median[1]:
-                os.replace(out, os.path.join(out_dir, f"callgrind.{name}.out"))
-            else:
-                os.remove(out)
-    return {name: [count for count, _ in runs] for name, runs in counts.items()}
-
-
-def total_instructions(callgrind_out):
-    with open(callgrind_out) as profile:
-        for line in profile:
-            if line.startswith("totals:") or line.startswith("summary:"):
-                return int(line.split()[1])
-    raise SystemExit(f"no instruction total in {callgrind_out}")
+        median = runs.index(sorted(runs)[len(runs) // 2])
+        for run in range(COUNTED_RUNS):
+            for _, part in phases(os.path.join(out_dir, f"{name}.{run}")).values():
+                if run == median:
+                    os.replace(part, os.path.join(out_dir, f"callgrind.{name}.out.{part[-1]}"))
+                else:
+                    os.remove(part)
+            for rest in os.listdir(out_dir):
+                if rest.startswith(f"{name}.{run}"):
+                    os.remove(os.path.join(out_dir, rest))
+    return counts
 
 
 def read_ppm(path):
@@ -160,6 +178,62 @@ def figures(command):
                                 env=OFFSCREEN).stdout)
 
 
+class Driven:
+    """A program on an X server of its own, driven by x_driver: it picks the first `solutions`
+    solutions, then walks `walks` times, with the program's pauses or without them."""
+
+    def __init__(self, driver, program, solutions, walks=0, pauses="real"):
+        self.session = XSession(1280, 1024)
+        try:
+            app, win = velmor.start(self.session, program)
+            x, y = velmor.GRID
+            side = 2 * velmor.GRID_BORDER + 4 * velmor.CELL + 3 * velmor.LINE
+            cells = velmor.reveal_clicks(solutions)
+            self.proc = subprocess.Popen(
+                [driver, f"window={win.id}", f"pid={app.pid}", f"grid={x},{y},{side},{side}",
+                 "label={},{},{},{}".format(*velmor.LABEL1),
+                 "button={},{}".format(*velmor.button_centre()),
+                 "picks=" + ";".join("{},{}".format(*velmor.cell_centre(c)) for c in cells),
+                 f"walks={walks}", f"finds={len(velmor.solutions())}", f"pauses={pauses}"],
+                env=self.session.env, stdout=subprocess.PIPE, text=True)
+        except TestFailure as failure:
+            self.session.close()
+            raise SystemExit(f"on X: {failure}")
+        except BaseException:
+            self.session.close()
+            raise
+
+    def picked(self):
+        """Waits until the picks are over (the walks may go on)."""
+        self.first = self.proc.stdout.readline()
+
+    def results(self):
+        """The pick times (us), how many picks showed, and each walk's CPU time (ms) and find
+        times (ms from its click)."""
+        try:
+            out, _ = self.proc.communicate()
+            out = getattr(self, "first", "") + out
+        finally:
+            self.session.close()
+        if self.proc.returncode != 0:
+            raise SystemExit(f"{self.proc.args[0]} exited with {self.proc.returncode}")
+        picks, marked, walks = [], 0, []
+        for fields in map(parse, out.splitlines()):
+            if "pick_us" in fields:
+                picks = [float(t) for t in fields["pick_us"].split(",")]
+                marked = int(fields["marked"])
+            else:
+                walks.append((float(fields["cpu_ms"]),
+                              [float(t) for t in fields["find_ms"].split(",")]))
+        return picks, marked, walks
+
+
+def picks_on_x(driver, program):
+    """Every solution picked on X, one program at a time."""
+    picks, marked, _ = Driven(driver, program, len(velmor.solutions())).results()
+    return picks, marked
+
+
 def rhythms(walk_bench):
     """RHYTHM_WALKS walks' first finds with the real clock, side by side (they mostly sleep),
     and the same on-screen updates made with bare Qt widgets; the walks best first."""
@@ -177,8 +251,9 @@ def rhythms(walk_bench):
 
 
 def main():
-    program, floor, pick_bench, walk_bench = sys.argv[1:5]
-    runs = int(sys.argv[5]) if len(sys.argv) > 5 else 21
+    program, floor, pick_bench, walk_bench, real_program, pauseless, pick_floor, driver = \
+        sys.argv[1:9]
+    runs = int(sys.argv[9]) if len(sys.argv) > 9 else 21
     out_dir = os.getcwd()
     try:
         with XSession(1280, 1024) as session:
@@ -187,10 +262,21 @@ def main():
             counts = counted(session, {"program": program, "floor": floor}, out_dir)
     except TestFailure as failure:
         raise SystemExit(f"start-up benchmark: {failure}")
+    # The walks with their real pauses take minutes and mostly sleep: the rest runs meanwhile,
+    # once their own picks are over.
+    paused = [Driven(driver, real_program, SHOW_ME_AFTER, X_WALKS)
+              for _ in range(X_PROGRAMS)]
+    for run in paused:
+        run.picked()
+    x_picks, x_marked = picks_on_x(driver, real_program)
+    floor_picks, floor_marked = picks_on_x(driver, pick_floor)
+    pauseless_walks = [Driven(driver, pauseless, SHOW_ME_AFTER, PAUSELESS_WALKS,
+                              "none").results()[2] for _ in range(X_PROGRAMS)]
     picks = figures([pick_bench])
     walk = figures([walk_bench, "cpu"])
     rhythm_walks, bare = rhythms(walk_bench)
     rhythm = rhythm_walks[0]
+    paused_walks = [run.results()[2] for run in paused]
 
     rows = []
     def row(name, value, target, met, floor_value=None, ratio=None):
@@ -201,11 +287,11 @@ def main():
     floor_instructions = statistics.median(counts["floor"])
     ratio = instructions / floor_instructions
     row(f"start-up instructions, median of {COUNTED_RUNS}", f"{instructions / 1e6:.2f} M",
-        "<= 1.05 x floor", ratio <= 1.05, f"{floor_instructions / 1e6:.2f} M", f"{ratio:.3f}")
+        "<= 1.02 x floor", ratio <= 1.02, f"{floor_instructions / 1e6:.2f} M", f"{ratio:.3f}")
     rss = statistics.median(r for _, r in program_runs) / 1024
     floor_rss = statistics.median(r for _, r in floor_runs) / 1024
-    row("start-up peak RSS, median", f"{rss:.2f} MiB", "<= 1.05 x floor",
-        rss <= 1.05 * floor_rss, f"{floor_rss:.2f} MiB", f"{rss / floor_rss:.3f}")
+    row("start-up peak RSS, median", f"{rss:.2f} MiB", "<= 1.03 x floor",
+        rss <= 1.03 * floor_rss, f"{floor_rss:.2f} MiB", f"{rss / floor_rss:.3f}")
     wall = statistics.median(w for w, _ in program_runs) * 1000
     floor_wall = statistics.median(w for w, _ in floor_runs) * 1000
     pair_ratios = [a[0] / b[0] for a, b in zip(program_runs, floor_runs)]
@@ -215,17 +301,47 @@ def main():
     row("floor's first frame against the program's", f"{differing} px differ",
         "<= 0.1 % px, same window", differing <= pixels / 1000 and same_window)
 
+    x_pick = statistics.median(x_picks) / 1000
+    x_pick_p90 = percentile90(x_picks) / 1000
+    floor_pick = statistics.median(floor_picks) / 1000
+    floor_pick_p90 = percentile90(floor_picks) / 1000
+    all_shown = x_marked == len(x_picks) and floor_marked == len(floor_picks)
+    row(f"pick on X, input to the grid drawn, median of {len(x_picks)}", f"{x_pick:.3f} ms",
+        "< 0.5 ms", x_pick < 0.5 and all_shown, f"{floor_pick:.3f} ms",
+        f"{x_pick / floor_pick:.3f}")
+    row("pick on X, 90th percentile", f"{x_pick_p90:.3f} ms", "< 1 ms",
+        x_pick_p90 < 1 and all_shown, f"{floor_pick_p90:.3f} ms",
+        f"{x_pick_p90 / floor_pick_p90:.3f}")
     pick = float(picks["pick_median_us"]) / 1000
     all_painted = picks["picks_painted"] == picks["picks"]
-    row(f"pick to repaint, median of {picks['picks']}", f"{pick:.3f} ms", "< 0.5 ms",
-        pick < 0.5 and all_painted)
+    row(f"pick offscreen, release to repaint, median of {picks['picks']}", f"{pick:.3f} ms",
+        "(reported)", all_painted)
     repaint = float(picks["repaint_median_us"]) / 1000
-    row("full window repaint, median", f"{repaint:.3f} ms", "(reported)", True)
+    row("full window repaint offscreen, median", f"{repaint:.3f} ms", "(reported)", True)
+    cold = [walks[0][0] for walks in pauseless_walks]
+    warm = [cpu for walks in pauseless_walks for cpu, _ in walks[1:]]
+    row(f"whole walk CPU on X without pauses, warm, median of {len(warm)}",
+        f"{statistics.median(warm):.2f} ms", "< 50 ms", statistics.median(warm) < 50)
+    row(f"whole walk CPU on X without pauses, first (cold), median of {len(cold)}",
+        f"{statistics.median(cold):.2f} ms", "< 60 ms", statistics.median(cold) < 60)
+    paused_cold = [walks[0][0] for walks in paused_walks]
+    paused_warm = [cpu for walks in paused_walks for cpu, _ in walks[1:]]
+    row(f"whole walk CPU on X with its pauses, warm, median of {len(paused_warm)}",
+        f"{statistics.median(paused_warm):.2f} ms", "(reported)", True)
+    row(f"whole walk CPU on X with its pauses, first (cold), median of {len(paused_cold)}",
+        f"{statistics.median(paused_cold):.2f} ms", "(reported)", True)
     cpu = float(walk["walk_cpu_min_ms"])
-    row(f"whole walk CPU, fastest of {walk['walks']}", f"{cpu:.2f} ms", "< 50 ms", cpu < 50)
+    row(f"whole walk CPU offscreen, warm, fastest of {int(walk['walks']) - 1}", f"{cpu:.2f} ms",
+        "(reported)", True)
+    row("whole walk CPU offscreen, first (cold)", f"{float(walk['walk_cpu_first_ms']):.2f} ms",
+        "(reported)", True)
+    x_worst = [worst_interval(finds[:RHYTHM_FINDS]) for walks in paused_walks
+               for _, finds in walks]
+    row(f"walk rhythm on X, worst interval of {RHYTHM_FINDS} finds, best of {len(x_worst)} walks",
+        f"{min(x_worst):.3f} ms", "<= 1001.5 ms", min(x_worst) <= 1001.5)
     worst = float(rhythm["rhythm_worst_interval_ms"])
-    row(f"walk rhythm, worst interval of {rhythm['finds']} finds, best of {RHYTHM_WALKS} walks",
-        f"{worst:.3f} ms", "<= 1001.5 ms", worst <= 1001.5)
+    row(f"walk rhythm offscreen, worst interval of {rhythm['finds']} finds, best of "
+        f"{RHYTHM_WALKS} walks", f"{worst:.3f} ms", "(reported)", True)
 
     header = ("benchmark", "measured", "floor", "ratio", "target", "result")
     widths = [max(len(r[i]) for r in rows + [header]) for i in range(len(header))]
@@ -244,11 +360,26 @@ def main():
           f"highest {max(pair_ratios):.3f}")
     print(f"first frames: {differing} of {pixels} pixels differ (by up to {largest} of 255 in a "
           f"colour channel); title, icon and place {'the same' if same_window else 'DIFFER'}")
-    print(f"pick, 90th percentile: {float(picks['pick_p90_us']) / 1000:.3f} ms; "
+    print(f"pick on X: {x_marked} of {len(x_picks)} picks showed on the grid; fastest "
+          f"{min(x_picks) / 1000:.3f} ms, slowest {max(x_picks) / 1000:.3f} ms")
+    print(f"pick offscreen, 90th percentile: {float(picks['pick_p90_us']) / 1000:.3f} ms; "
           f"{picks['picks_painted']} of {picks['picks']} picks repainted the grid within the "
           f"timed span")
-    print(f"whole walk CPU, median of {walk['walks']}: {float(walk['walk_cpu_median_ms']):.2f} ms")
-    print(f"walk rhythm, worst interval of each walk (ms): "
+    print(f"pick on X, bare Qt widgets: {floor_marked} of {len(floor_picks)} picks showed; the "
+          "floor column of the pick rows")
+    for number, walks in enumerate(paused_walks, 1):
+        print(f"program {number} on X, walks with their pauses, cold first: CPU (ms) "
+              f"{', '.join(f'{cpu:.2f}' for cpu, _ in walks)}; worst interval of the first "
+              f"{RHYTHM_FINDS} finds (ms) "
+              f"{', '.join(f'{worst_interval(f[:RHYTHM_FINDS]):.3f}' for _, f in walks)}; of all "
+              f"finds {', '.join(f'{worst_interval(f):.3f}' for _, f in walks)}; median "
+              f"interval {', '.join(f'{statistics.median(intervals(f)):.3f}' for _, f in walks)}")
+    for number, walks in enumerate(pauseless_walks, 1):
+        print(f"program {number} on X, walks without pauses, cold first: CPU (ms) "
+              f"{', '.join(f'{cpu:.2f}' for cpu, _ in walks)}")
+    print(f"whole walk CPU offscreen, warm, median of {int(walk['walks']) - 1}: "
+          f"{float(walk['walk_cpu_median_ms']):.2f} ms")
+    print(f"walk rhythm offscreen, worst interval of each walk (ms): "
           f"{', '.join(w['rhythm_worst_interval_ms'] for w in rhythm_walks)}")
     print(f"walk rhythm, best walk, find to find (ms): {rhythm['rhythm_intervals_ms']}; "
           f"cumulative drift over them {float(rhythm['rhythm_drift_ms']):.3f} ms (the full "
@@ -256,8 +387,8 @@ def main():
     print(f"walk, between finds: sleep overshoot {float(rhythm['sleep_overshoot_ms']):.3f} ms, "
           f"showing a find {float(rhythm['work_between_finds_ms']):.3f} ms "
           f"(bare Qt widgets: {float(bare['floor_work_between_finds_ms']):.3f} ms)")
-    print(f"profiles: callgrind_annotate {os.path.join(out_dir, 'callgrind.program.out')} "
-          f"(and callgrind.floor.out)")
+    print(f"profiles, a part a phase of start-up: callgrind_annotate "
+          f"{os.path.join(out_dir, 'callgrind.program.out')}.N (and callgrind.floor.out.N)")
 
 
 if __name__ == "__main__":

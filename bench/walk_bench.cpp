@@ -4,7 +4,8 @@
 // plus the time to show a find. The rhythm runs in a process of its own, so that several walks
 // can run side by side.
 //
-//   walk_bench cpu [walks]   prints: walks=... walk_cpu_median_ms=... walk_cpu_min_ms=...
+//   walk_bench cpu [walks]   prints: walks=... walk_cpu_first_ms=... (the first, cold walk)
+//                            walk_cpu_median_ms=... walk_cpu_min_ms=... (the warm ones)
 //   walk_bench rhythm        prints: finds=... rhythm_worst_interval_ms=...
 //                                    rhythm_intervals_ms=... rhythm_drift_ms=... (and more)
 //   walk_bench floor         prints: floor_work_between_finds_ms=... (bare Qt widgets)
@@ -122,8 +123,10 @@ void MeasureCpu(TForm1& form, int walks) {
     QTest::mouseClick(form.ShowBtn, Qt::LeftButton);  // a whole walk, pauses skipped
     cpu.push_back(CpuMilliseconds() - start);
   }
-  std::printf("walks=%d walk_cpu_median_ms=%.2f walk_cpu_min_ms=%.2f\n", walks, Percentile(cpu, 50),
-              *std::min_element(cpu.begin(), cpu.end()));
+  const double first = cpu.front();  // cold: no list entry drawn before
+  cpu.erase(cpu.begin());
+  std::printf("walks=%d walk_cpu_first_ms=%.2f walk_cpu_median_ms=%.2f walk_cpu_min_ms=%.2f\n",
+              walks, first, Percentile(cpu, 50), *std::min_element(cpu.begin(), cpu.end()));
 }
 
 // The first finds of a walk with the real clock, after a walk without pauses has drawn every
