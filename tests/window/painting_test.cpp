@@ -1,4 +1,6 @@
+#include <qpa/qplatformbackingstore.h>
 #include <QApplication>
+#include <QBackingStore>
 #include <QPainter>
 #include <optional>
 
@@ -118,6 +120,19 @@ TEST_F(PaintingTest, TheCurrentCellAndTheFocusLeaveNoMark) {
   EXPECT_EQ(Client(), atFirstCell);
   form->Memo1->setFocus();
   EXPECT_EQ(Client(), atFirstCell);
+}
+
+// A text is drawn in place the first time and from a picture kept of it after that: the screen
+// shows the same either way, for the grid's cells, picked or not, and the list's rows.
+TEST_F(PaintingTest, TextsLookTheSameDrawnTheFirstTimeAndAgain) {
+  ClickCells({0, 1, 2, 3});  // a solution: its cells marked and listed, both for the first time
+  const QImage screen = form->backingStore()->handle()->toImage();
+  for (QWidget* control : std::initializer_list<QWidget*>{form->Grid1, form->ListBox1}) {
+    SCOPED_TRACE(control->objectName().toStdString());
+    const QRect area(control->mapTo(form.get(), QPoint(0, 0)) * Ratio(), control->size() * Ratio());
+    EXPECT_EQ(screen.copy(area).convertToFormat(QImage::Format_RGB32),
+              control->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
 }
 
 }  // namespace

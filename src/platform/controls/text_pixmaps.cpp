@@ -34,19 +34,32 @@ void TextPixmaps::Draw(QPainter& painter, QPoint at, const QString& text, const 
   const qreal ratio = painter.device()->devicePixelRatioF();
   Key key{text, look.ink.rgba(), look.background.rgba(), look.size, look.left, look.centred, ratio};
   auto found = kept_.find(key);
-  if (found == kept_.end()) {
-    // Laid out once, for its width too: shaping the text is most of the cost of a new picture.
-    const QStaticText laidOut = LaidOut(text, font);
-    Look sized = look;
-    if (!sized.size.isValid()) {
-      sized.size = QSize(qCeil(laidOut.size().width()), QFontMetrics(font).height());
-    }
-    QPixmap pixmap(sized.size * ratio);
-    pixmap.setDevicePixelRatio(ratio);
-    QPainter onPixmap(&pixmap);
-    DrawText(onPixmap, QPoint(0, 0), laidOut, font, sized);
-    onPixmap.end();
-    found = kept_.emplace(std::move(key), std::move(pixmap)).first;
+  if (found != kept_.end() && !found->second.isNull()) {
+    painter.drawPixmap(at, found->second);
+    return;
   }
+  // Laid out once, for its width too: shaping the text is most of the cost of a new picture.
+  const QStaticText laidOut = LaidOut(text, font);
+  Look sized = look;
+  if (!sized.size.isValid()) {
+    sized.size = QSize(qCeil(laidOut.size().width()), QFontMetrics(font).height());
+  }
+  if (found == kept_.end()) {
+    // Drawn for the first time, as the first frame draws every text, it is drawn in place: a
+    // picture is made only for a text drawn again. In place its ink is not cut at the box, but
+    // the faces used keep their ink inside it (the painting tests compare both ways with text
+    // drawn directly), and a clip would cost more than the picture saves.
+    kept_.emplace(std::move(key), QPixmap());
+    painter.save();  // the caller's font and pen
+    DrawText(painter, at, laidOut, font, sized);
+    painter.restore();
+    return;
+  }
+  QPixmap pixmap(sized.size * ratio);
+  pixmap.setDevicePixelRatio(ratio);
+  QPainter onPixmap(&pixmap);
+  DrawText(onPixmap, QPoint(0, 0), laidOut, font, sized);
+  onPixmap.end();
+  found->second = std::move(pixmap);
   painter.drawPixmap(at, found->second);
 }

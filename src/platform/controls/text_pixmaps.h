@@ -8,9 +8,10 @@
 
 class QPainter;
 
-// Draws lines of text on a solid background, keeping each as a picture once drawn: the grid's
-// numbers and the list boxes' rows are drawn over and over, and a kept picture is much cheaper
-// to put on screen than its glyphs.
+// Draws lines of text on a solid background, keeping each as a picture once drawn twice: the
+// grid's numbers and the list boxes' rows are drawn over and over, and a kept picture is much
+// cheaper to put on screen than its glyphs. A text drawn once only, as most of the first
+// frame's are, pays for no picture.
 class TextPixmaps {
  public:
   struct Look {
@@ -44,5 +45,5 @@ class TextPixmaps {
   static constexpr std::size_t MostKept = 512;
 
   QFont font_;
-  std::unordered_map<Key, QPixmap, KeyHash> kept_;
+  std::unordered_map<Key, QPixmap, KeyHash> kept_;  // a null picture: drawn once so far
 };
