@@ -10,11 +10,12 @@ build=(g++ make cmake pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev l
        libcanberra-dev fonts-liberation qt6-wayland libcanberra-pulse sound-theme-freedesktop)
 # The tests also run the program under a Wayland compositor (weston), a window manager (openbox),
 # a dark colour scheme (qt6ct) and a sound server with a silent sink (pulseaudio), and watch for
-# X bells with a listener built against Xlib.
+# X bells with a listener built against Xlib; the benchmarks drive the program on X through
+# XTest and watch it through DAMAGE (xcb's bindings of both).
 testing=(libgtest-dev xvfb xdotool python3 python3-xlib dbus-daemon at-spi2-core python3-pyatspi
          desktop-file-utils appstream lintian dpkg-dev file strace valgrind
          weston xcursor-themes openbox qt6ct pulseaudio pulseaudio-utils sox libx11-dev
-         clang-format clang-tidy clazy)
+         libxcb-xtest0-dev libxcb-damage0-dev clang-format clang-tidy clazy)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;
