@@ -203,16 +203,11 @@ class Driven:
             self.session.close()
             raise
 
-    def picked(self):
-        """Waits until the picks are over (the walks may go on)."""
-        self.first = self.proc.stdout.readline()
-
     def results(self):
         """The pick times (us), how many picks showed, and each walk's CPU time (ms) and find
         times (ms from its click)."""
         try:
             out, _ = self.proc.communicate()
-            out = getattr(self, "first", "") + out
         finally:
             self.session.close()
         if self.proc.returncode != 0:
@@ -262,12 +257,6 @@ def main():
             counts = counted(session, {"program": program, "floor": floor}, out_dir)
     except TestFailure as failure:
         raise SystemExit(f"start-up benchmark: {failure}")
-    # The walks with their real pauses take minutes and mostly sleep: the rest runs meanwhile,
-    # once their own picks are over.
-    paused = [Driven(driver, real_program, SHOW_ME_AFTER, X_WALKS)
-              for _ in range(X_PROGRAMS)]
-    for run in paused:
-        run.picked()
     x_picks, x_marked = picks_on_x(driver, real_program)
     floor_picks, floor_marked = picks_on_x(driver, pick_floor)
     pauseless_walks = [Driven(driver, pauseless, SHOW_ME_AFTER, PAUSELESS_WALKS,
@@ -276,6 +265,9 @@ def main():
     walk = figures([walk_bench, "cpu"])
     rhythm_walks, bare = rhythms(walk_bench)
     rhythm = rhythm_walks[0]
+    # Last and alone, as the rest would stretch their rhythm: the walks with their real pauses,
+    # side by side (they mostly sleep).
+    paused = [Driven(driver, real_program, SHOW_ME_AFTER, X_WALKS) for _ in range(X_PROGRAMS)]
     paused_walks = [run.results()[2] for run in paused]
 
     rows = []

@@ -124,6 +124,16 @@ TEST_F(LayoutTest, ControlsAreAsDesigned) {
   EXPECT_FALSE(form->windowIcon().isNull());
 }
 
+// The lists' rows are as high as the layout says from the first row on, the lists' own painter
+// taking over from Qt's when that row comes.
+TEST_F(LayoutTest, ListRowsAreTheItemHeightFromTheFirstOn) {
+  for (TListBox* list : {form->ListBox1, form->ListBox2}) {
+    SCOPED_TRACE(list->objectName().toStdString());
+    list->Items().Add(" 1, 4,13,16");
+    EXPECT_EQ(list->visualItemRect(list->item(0)).height(), list->ItemHeight());
+  }
+}
+
 TEST_F(LayoutTest, MemoHoldsTheInstructions) {
   const Texts lines = form->Memo1->Lines();
   ASSERT_EQ(lines.size(), 19U);

@@ -60,7 +60,16 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent), TControl(this, clWind
   setSelectionMode(QAbstractItemView::SingleSelection);
   setUniformItemSizes(true);
   setAutoScroll(true);  // the current entry is scrolled into view whenever it changes
-  setItemDelegate(new RowDelegate(*this, this));
+}
+
+void TListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
+  // The rows' painter comes with the first row: an empty list paints none, and a painter set
+  // at start costs the start 0.1 M instructions a list.
+  if (rowPainter_ == nullptr) {
+    rowPainter_ = new RowDelegate(*this, this);
+    setItemDelegate(rowPainter_);
+  }
+  QListWidget::rowsInserted(parent, start, end);
 }
 
 bool TListBox::SetProperty(std::string_view name, const LayoutValue& value) {

@@ -59,6 +59,10 @@ class TListBox : public QListWidget, public TControl {
 
   bool SetProperty(std::string_view name, const LayoutValue& value) override;
 
+ protected:
+  void rowsInserted(const QModelIndex& parent, int start, int end) override;
+
  private:
   int itemHeight_ = 13;
+  QAbstractItemDelegate* rowPainter_ = nullptr;  // owned as a child
 };
