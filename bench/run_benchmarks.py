@@ -11,11 +11,13 @@ ratio is given for each pair, its median with the lowest and highest. Before any
 first frames are read back from the X server and compared, with the windows' titles, icons and
 places.
 
-Picks and walks on X: the real program, on X servers of this run's own (X_PROGRAMS of them side
-by side), driven by x_driver through XTest: every solution picked, each pick timed from the
-release sent to the server reporting the grid drawn again, then walks of "Show me", the first of
-a run cold and the rest warm, each walk's CPU time the program's own account of all its threads,
-and its rhythm the time from one find on the server to the next. The same picks and walks also
+Picks and walks on X: the real program, on X servers of this run's own, driven by x_driver
+through XTest: every solution picked, each pick timed from the release sent to the server
+reporting the grid drawn again, beside bare Qt widgets doing the same; then walks of "Show me",
+the first of a program's run cold and the rest warm, each walk's CPU time the program's own
+account of all its threads: walks without pauses by a copy of the program whose clock skips
+them, and, last and alone, X_PROGRAMS programs side by side walking with their pauses, whose
+rhythm is the time from one find on the server to the next. The same picks and walks also
 run in process on the offscreen platform with a virtual clock, the rows so labelled: the cost of
 the program's own work without the display server. The offscreen rhythm is real time, which a
 busy machine stretches now and then by waking a sleeper late: several walks run side by side and
