@@ -9,12 +9,14 @@ set -euo pipefail
 build=(g++ make cmake pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev libwayland-dev
        libcanberra-dev fonts-liberation qt6-wayland libcanberra-pulse sound-theme-freedesktop)
 # The tests also run the program under a Wayland compositor (weston), a window manager (openbox),
-# a dark colour scheme (qt6ct) and a sound server with a silent sink (pulseaudio), and watch for
-# X bells with a listener built against Xlib; the benchmarks drive the program on X through
-# XTest and watch it through DAMAGE (xcb's bindings of both).
+# a dark colour scheme (qt6ct), a sound server with a silent sink (pulseaudio) and the Orca
+# screen reader, speaking with espeak-ng through speech-dispatcher, its settings switched on with
+# gsettings; and they watch for X bells with a listener built against Xlib. The benchmarks drive
+# the program on X through XTest and watch it through DAMAGE (xcb's bindings of both).
 testing=(libgtest-dev xvfb xdotool python3 python3-xlib dbus-daemon at-spi2-core python3-pyatspi
          desktop-file-utils appstream lintian dpkg-dev file strace valgrind
          weston xcursor-themes openbox qt6ct pulseaudio pulseaudio-utils sox libx11-dev
+         orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libglib2.0-bin
          libxcb-xtest0-dev libxcb-damage0-dev clang-format clang-tidy clazy)
 
 case "${1:-}" in
