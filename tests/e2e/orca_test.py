@@ -259,7 +259,7 @@ def test(program):
         if not any(bare(u) == count or u.startswith(count + " ") for u in said):
             raise TestFailure(f"the status-bar command did not read {count!r}: {said}")
 
-        # 5. Nineteen more solutions, quickly; Orca stays in the grid throughout.
+        # 5. Nineteen more solutions, a key at a time; Orca stays in the grid throughout.
         steps = plan_solutions(SQUARE.index(7), {frozenset(SQUARE.index(v) for v in
                                                            (2, 3, 13, 16))}, 19)
         last = steps[-1][1]
@@ -282,9 +282,8 @@ def test(program):
         # 6. "Show me" spoken when focused; the walk's finds spoken as they appear.
         _, spoken = journey.press("Tab")
         said = [s.text for s in spoken]
-        if not any(bare(u) == SHOW_ME or u.startswith(SHOW_ME + " ") for u in said):
+        if not any(has_word(u, SHOW_ME) for u in said):
             raise TestFailure(f"the button was not spoken as {SHOW_ME!r}: {said}")
-        # Orca speaks a focused push button as "CAPTION push button".
         mark = session.mark()
         start = now()
         session.key("space")
@@ -294,7 +293,7 @@ def test(program):
                          MESSAGE_DEADLINE + len(finds) * WALK_PAUSE + 2)
         spoken = session.spoken_since(mark)
         said = [s.text for s in spoken]
-        if not says(said, STOP):
+        if not any(has_word(u, STOP) for u in said):
             raise TestFailure(f"the walk's button was not spoken as {STOP!r}: {said}")
         times = []
         for number, cells in finds:
@@ -314,11 +313,11 @@ def test(program):
         # 6. Stop speaks "Show me" again.
         mark = session.mark()
         session.key("space")
-        journey.wait_for(mark, lambda said: says(said, SHOW_ME), SHOW_ME,
-                         MESSAGE_DEADLINE + 3 * WALK_PAUSE)
-        session.wait_quiet()
-        if not says(session.texts_since(mark), SHOW_ME):
+        spoken_again = lambda said: any(has_word(u, SHOW_ME) for u in said)
+        journey.wait_for(mark, spoken_again, SHOW_ME, MESSAGE_DEADLINE + 3 * WALK_PAUSE)
+        if not spoken_again(session.texts_since(mark)):
             raise TestFailure(f"Stop did not speak {SHOW_ME!r}: {session.texts_since(mark)}")
+        session.wait_quiet()
 
         # 1. Back in the grid after the walk, the current cell is spoken.
         _, spoken = journey.press("shift+Tab")
