@@ -34,6 +34,9 @@ TForm1::TForm1() : TForm1(LayoutResource(LayoutName)) {}
 TForm1::TForm1(const std::string& layout) {
   ReadLayout(*this, layout, LayoutName, Published());
   Grid1->CellMarked = [this](int col, int row) { return IsPicked(Grid1->Cells(col, row)); };
+  Grid1->CellDescription = [this](int col, int row) {
+    return std::string(PickDescription(Grid1->Cells(col, row)));
+  };
 }
 
 const PublishedClass& TForm1::Published() {
@@ -74,11 +77,13 @@ void TForm1::Grid1Click(TObject* /*Sender*/) {
   const std::string text = Grid1->Cells(Grid1->Col(), Grid1->Row());
   PickValue[PickCount] = std::stoi(text);
   PickText[PickCount] = text;
+  refusedText_.clear();
   for (int i = 1; i <= PickCount - 1; ++i) {
     if (PickValue[PickCount] == PickValue[i]) {
       PickText[PickCount].clear();
       --PickCount;
       Beep();
+      refusedText_ = text;
       break;
     }
   }
@@ -207,6 +212,11 @@ std::string TForm1::CellText(int index) const {
 
 bool TForm1::IsPicked(const std::string& text) const {
   return text == PickText[1] || text == PickText[2] || text == PickText[3] || text == PickText[4];
+}
+
+std::string_view TForm1::PickDescription(const std::string& text) const {
+  if (!IsPicked(text)) return {};
+  return text == refusedText_ ? rules::RefusedPickDescription : rules::PickedDescription;
 }
 
 void TForm1::EmptyPickText() {

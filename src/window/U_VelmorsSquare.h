@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/app/form_loader.h"
 #include "platform/controls/button.h"
@@ -53,6 +54,8 @@ class TForm1 : public TForm {
   void AttachGrid1Click();
   // Whether a cell with this text is one of the pick set's, and so shown highlighted.
   bool IsPicked(const std::string& text) const;
+  // What a screen reader is told of such a cell: picked, refused a second time, or nothing.
+  std::string_view PickDescription(const std::string& text) const;
   // The text of the cell with the given index (0..15, in row order).
   std::string CellText(int index) const;
 
@@ -60,6 +63,7 @@ class TForm1 : public TForm {
   IndexedArray<std::string, 1, 4> PickText;
   IndexedArray<int, 1, 4> PickValue;
   int PickCount = 0;
+  std::string refusedText_;  // the cell whose pick, the last one, was refused as a repeat
   int walksRunning_ = 0;
 };
 

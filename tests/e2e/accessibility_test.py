@@ -37,7 +37,7 @@ def test(program):
         for name in ("16", "3", "2", "13"):
             wait_until(lambda: told("object:state-changed:selected", name),
                        f"the pick of {name} announced")
-        message = wait_until(lambda: reader.find(app, "ROLE_LABEL", "1 user solution found"),
+        message = wait_until(lambda: reader.find(app, "ROLE_STATUS_BAR", "1 user solution found"),
                              "the count message")
         solutions = reader.find(app, "ROLE_LIST", "Solutions found")
         if solutions is None:

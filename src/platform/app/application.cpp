@@ -7,7 +7,7 @@
 #include <QWheelEvent>
 #include <cctype>
 
-#include "platform/controls/grid/string_grid_accessible.h"
+#include "platform/controls/accessibility.h"
 #include "platform/controls/pending_repaint.h"
 #include "platform/desktop/display.h"
 #include "platform/desktop/scale_factor.h"
@@ -76,7 +76,7 @@ TApplication::TApplication(int& argc, char** argv)
   QApplication::setQuitOnLastWindowClosed(false);
   wheelRouter_ = std::make_unique<WheelToFocusRouter>();
   qt_->installEventFilter(wheelRouter_.get());
-  InstallStringGridAccessibility();
+  InstallControlsAccessibility();
   Application = this;
 }
 

@@ -12,7 +12,6 @@ class TButton : public QPushButton, public TCaptionedControl {
   explicit TButton(QWidget* parent = nullptr);
 
   std::string Caption() const override { return text().toStdString(); }
-  void SetCaption(const std::string& caption) override { setText(QString::fromStdString(caption)); }
 
   // Raised when the button is pressed and released over it, or pressed with the keyboard:
   // Space, or Return and Enter while it has the focus.
@@ -24,4 +23,9 @@ class TButton : public QPushButton, public TCaptionedControl {
 
  protected:
   void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void ShowCaption(const std::string& caption) override {
+    setText(QString::fromStdString(caption));
+  }
 };

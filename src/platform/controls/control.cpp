@@ -2,6 +2,7 @@
 
 #include <QApplication>
 
+#include "platform/controls/accessible_notification.h"
 #include "platform/controls/property_values.h"
 #include "platform/controls/readable_colours.h"
 
@@ -52,14 +53,38 @@ bool TControl::SetProperty(std::string_view name, const LayoutValue& value) {
   return true;
 }
 
+void TControl::SetAccessibleLive(bool live) {
+  if (live && notification_ == nullptr) {
+    notification_ = new AccessibleNotification(widget_);  // owned by the widget
+  } else if (!live && notification_ != nullptr) {
+    delete notification_;
+    notification_ = nullptr;
+  }
+}
+
+void TControl::TellIfLive(const std::string& text) {
+  if (notification_ != nullptr) notification_->Tell(QString::fromStdString(text));
+}
+
 void TControl::Loaded() {
   if (ownFont_) widget_.setFont(font_.ToQFont());
   // A control left out of the tab cycle can still take the focus with the mouse.
   if (!tabStop_ && widget_.focusPolicy() != Qt::NoFocus) widget_.setFocusPolicy(Qt::ClickFocus);
 }
 
+void TCaptionedControl::SetCaption(const std::string& caption) {
+  const bool changed = caption != Caption();
+  ShowCaption(caption);
+  if (changed && !caption.empty()) TellIfLive(caption);
+}
+
 bool TCaptionedControl::SetProperty(std::string_view name, const LayoutValue& value) {
-  if (name != "Caption") return TControl::SetProperty(name, value);
-  SetCaption(value.AsText());
+  if (name == "Caption") {
+    SetCaption(value.AsText());
+  } else if (name == "AccessibleLive") {
+    SetAccessibleLive(value.AsBool());
+  } else {
+    return TControl::SetProperty(name, value);
+  }
   return true;
 }

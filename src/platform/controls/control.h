@@ -9,6 +9,8 @@
 #include "platform/controls/types.h"
 #include "platform/layout/layout_value.h"
 
+class AccessibleNotification;
+
 // The colours a control shows where the layout gives it none of its own: its window's.
 struct WindowColours {
   TColor color = clBtnFace;
@@ -50,8 +52,15 @@ class TControl {
   // Called once the layout has set all of the control's properties.
   virtual void Loaded();
 
+ protected:
+  // A live control tells assistive technology each text it comes to show, as the web's live
+  // regions do (the layout's AccessibleLive); what it shows is each kind's own.
+  void SetAccessibleLive(bool live);
+  void TellIfLive(const std::string& text);
+
  private:
   QWidget& widget_;
+  AccessibleNotification* notification_ = nullptr;  // the widget's child, while live
   std::optional<TColor> color_;
   TFont font_;
   bool ownFont_ = false;
@@ -60,13 +69,17 @@ class TControl {
   TAlign align_ = alNone;
 };
 
-// A control showing a caption, which the layout may set.
+// A control showing a caption, which the layout may set. A live one tells each new caption
+// that is not empty.
 class TCaptionedControl : public TControl {
  public:
   using TControl::TControl;
 
   virtual std::string Caption() const = 0;
-  virtual void SetCaption(const std::string& caption) = 0;
+  void SetCaption(const std::string& caption);
 
   bool SetProperty(std::string_view name, const LayoutValue& value) override;
+
+ private:
+  virtual void ShowCaption(const std::string& caption) = 0;
 };

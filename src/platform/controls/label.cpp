@@ -16,7 +16,7 @@ TLabel::TLabel(QWidget* parent) : QLabel(parent), TCaptionedControl(this) {
   setIndent(0);
 }
 
-void TLabel::SetCaption(const std::string& caption) {
+void TLabel::ShowCaption(const std::string& caption) {
   setText(QString::fromStdString(caption));
   AdjustBounds();
 }
@@ -41,6 +41,13 @@ void TLabel::Update() {
     store->flush(area, top->windowHandle());
   }
   SyncWithDisplay();
+}
+
+bool TLabel::SetProperty(std::string_view name, const LayoutValue& value) {
+  if (name != "AccessibleRole") return TCaptionedControl::SetProperty(name, value);
+  accessibleRole_ = NamedValue<TAccessibleRole>(
+      name, value, {{"arStaticText", arStaticText}, {"arStatusBar", arStatusBar}});
+  return true;
 }
 
 void TLabel::Loaded() {

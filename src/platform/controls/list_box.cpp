@@ -70,6 +70,7 @@ void TListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
     setItemDelegate(rowPainter_);
   }
   QListWidget::rowsInserted(parent, start, end);
+  for (int row = start; row <= end; ++row) TellIfLive(item(row)->text().toStdString());
 }
 
 bool TListBox::SetProperty(std::string_view name, const LayoutValue& value) {
@@ -77,6 +78,8 @@ bool TListBox::SetProperty(std::string_view name, const LayoutValue& value) {
     SetItemHeight(value.AsInt());
   } else if (name == "Sorted") {
     NamedValue<bool>(name, value, {{"False", false}});  // entries stay in the order added
+  } else if (name == "AccessibleLive") {
+    SetAccessibleLive(value.AsBool());
   } else {
     return TControl::SetProperty(name, value);
   }
@@ -90,6 +93,15 @@ void TListBox::SetItemIndex(int index) {
     return;
   }
   setCurrentRow(index);  // which also scrolls it into view: see the constructor
+}
+
+void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+  if (hasFocus()) {
+    QListWidget::currentChanged(current, previous);
+  } else {
+    // All of QListView's own but its focus event: the selection, the scrolling, the repaint.
+    QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
+  }
 }
 
 void TListBox::SetItemHeight(int height) {

@@ -38,6 +38,7 @@ class ListBoxStrings {
 
 using TListBoxStrings = ListBoxStrings<QListWidget>;
 
+// A list of text entries. A live one tells each entry added.
 class TListBox : public QListWidget, public TControl {
   Q_OBJECT
 
@@ -61,6 +62,9 @@ class TListBox : public QListWidget, public TControl {
 
  protected:
   void rowsInserted(const QModelIndex& parent, int start, int end) override;
+  // A new current entry is told as focused only while the list has the keyboard focus:
+  // otherwise a reader would follow it away from where the keyboard is.
+  void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
 
  private:
   int itemHeight_ = 13;

@@ -15,7 +15,6 @@ class TStaticText : public QLabel, public TCaptionedControl {
   explicit TStaticText(QWidget* parent = nullptr);
 
   std::string Caption() const override { return text().toStdString(); }
-  void SetCaption(const std::string& caption) override { setText(QString::fromStdString(caption)); }
 
   TNotifyEvent OnClick;
 
@@ -28,5 +27,9 @@ class TStaticText : public QLabel, public TCaptionedControl {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
+  void ShowCaption(const std::string& caption) override {
+    setText(QString::fromStdString(caption));
+  }
+
   LeftClick click_;
 };

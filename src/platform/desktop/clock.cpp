@@ -5,6 +5,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/desktop/assistive_technology.h"
+
 namespace {
 
 class SystemClock final : public Clock {
@@ -13,6 +15,11 @@ class SystemClock final : public Clock {
     // Wake as close to the time as the kernel can: the walk's rhythm is a second exactly.
     static const bool tight = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
     static_cast<void>(tight);
+    if (QObject* bridge = ActiveAccessibilityBridge()) {
+      WaitAnsweringCalls(*bridge,
+                         std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+      return;
+    }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
   }
 };

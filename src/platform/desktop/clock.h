@@ -6,7 +6,8 @@
 class Clock {
  public:
   virtual ~Clock() = default;
-  // Suspends the calling thread; no window messages are handled meanwhile.
+  // Suspends the calling thread; no window messages are handled meanwhile. The program's own
+  // clock answers a screen reader's questions meanwhile (assistive_technology.h).
   virtual void Sleep(int ms) = 0;
 };
 

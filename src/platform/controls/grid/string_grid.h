@@ -37,6 +37,9 @@ class TStringGrid : public QFrame, public TControl {
   TDrawCellEvent OnDrawCell;
   // Which cells the program shows marked, so that assistive technology can tell too.
   std::function<bool(int col, int row)> CellMarked;
+  // What assistive technology says of a cell after its text (which is its name), if anything:
+  // what the cell shows besides its text, in words.
+  std::function<std::string(int col, int row)> CellDescription;
 
   int ColCount() const { return colCount_; }
   int RowCount() const { return rowCount_; }

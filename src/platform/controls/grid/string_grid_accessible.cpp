@@ -5,7 +5,6 @@
 #include <QEvent>
 #include <QPointer>
 #include <map>
-#include <mutex>
 #include <vector>
 
 #include "platform/controls/grid/string_grid.h"
@@ -38,7 +37,15 @@ class CellAccessible final : public QAccessibleInterface, public QAccessibleTabl
   int indexOfChild(const QAccessibleInterface*) const override { return -1; }
 
   QString text(QAccessible::Text t) const override {
-    return t == QAccessible::Name ? QString::fromStdString(grid_->Cells(col_, row_)) : QString();
+    switch (t) {
+      case QAccessible::Name:
+        return QString::fromStdString(grid_->Cells(col_, row_));
+      case QAccessible::Description:
+        return grid_->CellDescription ? QString::fromStdString(grid_->CellDescription(col_, row_))
+                                      : QString();
+      default:
+        return {};
+    }
   }
   void setText(QAccessible::Text, const QString&) override {}
 
@@ -195,6 +202,9 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
 
 // Tells readers of a grid's changes: the current cell, when it moves or the grid takes the
 // focus, and the marks, when a repaint shows them. Lives as long as the grid, as its child.
+// No change of a cell's description is told: Qt 6.4 sends the changed object, not the text, with
+// it, which Orca 43 tries to speak for the focused cell and cannot; it reads the description
+// afresh with the cell's focus anyway.
 class GridAnnouncer final : public QObject {
   Q_OBJECT
 
@@ -207,7 +217,12 @@ class GridAnnouncer final : public QObject {
 
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    if (event->type() == QEvent::FocusIn) AnnounceCurrentCell(grid_);
+    // Once Qt has told of the grid's own focus, which it does after the grid took it: told
+    // before, the cell would be followed by the grid as a whole, and readers would stop there.
+    if (event->type() == QEvent::FocusIn) {
+      QMetaObject::invokeMethod(
+          this, [this] { AnnounceCurrentCell(grid_); }, Qt::QueuedConnection);
+    }
     return false;
   }
 
@@ -223,18 +238,13 @@ class GridAnnouncer final : public QObject {
   TStringGrid& grid_;
 };
 
-QAccessibleInterface* GridFactory(const QString& className, QObject* object) {
+}  // namespace
+
+QAccessibleInterface* StringGridAccessible(const QString& className, QObject* object) {
   if (className != QLatin1String(TStringGrid::staticMetaObject.className())) return nullptr;
   auto& grid = *qobject_cast<TStringGrid*>(object);
   new GridAnnouncer(grid);  // owned by the grid
   return new GridAccessible(grid);
-}
-
-}  // namespace
-
-void InstallStringGridAccessibility() {
-  static std::once_flag installed;
-  std::call_once(installed, [] { QAccessible::installFactory(&GridFactory); });
 }
 
 #include "string_grid_accessible.moc"

@@ -1,0 +1,75 @@
+#include "platform/desktop/assistive_technology.h"
+
+#include <qpa/qplatformaccessibility.h>
+#include <qpa/qplatformintegration.h>
+
+#include <QAccessible>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QThread>
+#include <QtGui/private/qguiapplication_p.h>
+#include <algorithm>
+#include <thread>
+
+namespace {
+
+using std::chrono::microseconds;
+using std::chrono::steady_clock;
+
+// How long the wait sleeps between two looks: a reader asks many questions, each after the
+// answer to the one before, so right after one the next is near; while none comes the sleeps
+// grow, which a question arriving then waits for at most.
+constexpr microseconds ShortestNap{200};
+constexpr microseconds LongestNap{3200};
+
+// Counts the calls delivered while it lives.
+class DeliveredCalls final : public QObject {
+ public:
+  DeliveredCalls() { QCoreApplication::instance()->installEventFilter(this); }
+  ~DeliveredCalls() override { QCoreApplication::instance()->removeEventFilter(this); }
+  DeliveredCalls(const DeliveredCalls&) = delete;
+  DeliveredCalls& operator=(const DeliveredCalls&) = delete;
+
+  int Count() const { return count_; }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::MetaCall) ++count_;
+    return false;
+  }
+
+ private:
+  int count_ = 0;
+};
+
+void DeliverCalls(QObject& root) {
+  QList<QPointer<QObject>> receivers{&root};
+  for (QObject* descendant : root.findChildren<QObject*>()) receivers.append(descendant);
+  // A call may delete other receivers: each is looked at only while it lives.
+  for (const QPointer<QObject>& receiver : receivers) {
+    if (!receiver.isNull()) QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);
+  }
+}
+
+}  // namespace
+
+QObject* ActiveAccessibilityBridge() {
+  if (qGuiApp == nullptr || !QAccessible::isActive()) return nullptr;
+  const QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
+  if (integration == nullptr) return nullptr;
+  // The bridge to AT-SPI is a QObject; a platform without one has none to answer on.
+  auto* bridge = dynamic_cast<QObject*>(integration->accessibility());
+  if (bridge == nullptr || bridge->thread() != QThread::currentThread()) return nullptr;
+  return bridge;
+}
+
+void WaitAnsweringCalls(QObject& root, steady_clock::time_point deadline) {
+  const DeliveredCalls delivered;
+  microseconds nap = ShortestNap;
+  for (auto now = steady_clock::now(); now < deadline; now = steady_clock::now()) {
+    std::this_thread::sleep_for(std::min<steady_clock::duration>(nap, deadline - now));
+    const int before = delivered.Count();
+    DeliverCalls(root);
+    nap = delivered.Count() != before ? ShortestNap : std::min(nap * 2, LongestNap);
+  }
+}
