@@ -1,7 +1,14 @@
 #include <QAccessible>
+#include <algorithm>
+#include <functional>
+#include <string_view>
+#include <utility>
 
 #include "rules/magic_square.h"
+#include "rules/texts.h"
+#include "support/accessibility_events.h"
 #include "support/form_fixture.h"
+#include "support/walk_fixture.h"
 
 namespace {
 
@@ -102,6 +109,287 @@ TEST_F(AccessibilityTest, EveryControlHasANameAPersonUnderstands) {
   ASSERT_NE(memo->textInterface(), nullptr);
   const QString text = memo->textInterface()->text(0, memo->textInterface()->characterCount());
   EXPECT_TRUE(text.contains("There are 86 different")) << text.toStdString();
+}
+
+}  // namespace
+
+namespace {
+
+using Told = std::vector<std::pair<std::string, long long>>;  // texts told, and when
+
+int CellOf(int value) {
+  const auto& values = rules::SquareValues;
+  return static_cast<int>(std::find(values.begin(), values.end(), value) - values.begin());
+}
+
+// A shown main window that tells assistive technology, which listens from before the window
+// was shown.
+class TellingTest : public FormTest {
+ protected:
+  QAccessibleInterface* Cell(int index) const {
+    return QAccessible::queryAccessibleInterface(form->Grid1)->child(index);
+  }
+  QAccessibleInterface* Interface(QWidget* widget) const {
+    return QAccessible::queryAccessibleInterface(widget);
+  }
+
+  AccessibilityEvents told{time.clock};
+};
+
+// The ways of entering the grid: at start, by the Tab keys, and after a walk.
+struct Entry {
+  const char* how;
+  std::function<void(TellingTest&, TForm1&, VirtualClock&)> enter;
+};
+
+const Entry Entries[] = {
+    {"at start", [](TellingTest&, TForm1&, VirtualClock&) {}},
+    {"by shift+Tab from the instructions",
+     [](TellingTest&, TForm1& form, VirtualClock&) {
+       form.Memo1->setFocus();
+       QTest::keyClick(form.Memo1, Qt::Key_Backtab);
+     }},
+    {"by Tab from the list",
+     [](TellingTest&, TForm1& form, VirtualClock&) {
+       form.ListBox1->setFocus();
+       QTest::keyClick(form.ListBox1, Qt::Key_Tab);  // the credit line is no tab stop
+     }},
+    {"after a walk, by shift+Tab from the button",
+     [](TellingTest&, TForm1& form, VirtualClock& clock) {
+       RevealShowMe(form);
+       Application->ProcessMessages();
+       PauseScript script(clock);
+       script.During(3, [&form] { PostClick(form.ShowBtn); });
+       QTest::mouseClick(form.ShowBtn, Qt::LeftButton);  // which takes the focus
+       QTest::keyClick(form.ShowBtn, Qt::Key_Backtab);
+     }},
+};
+
+// Readers speak what they are told has the focus last: told of the grid after its cell, they
+// speak the grid as a whole and never the cell.
+TEST_F(TellingTest, EnteringTheGridTellsItsCurrentCellAfterTheGridItself) {
+  for (const Entry& entry : Entries) {
+    SCOPED_TRACE(entry.how);
+    const std::size_t mark = entry.how == Entries[0].how ? 0 : told.events.size();
+    entry.enter(*this, *form, time.clock);
+    Application->ProcessMessages();
+    ASSERT_TRUE(form->Grid1->hasFocus());
+
+    std::vector<ToldEvent> focus;
+    for (const ToldEvent& event : told.Since(mark)) {
+      if (event.type == QAccessible::Focus) focus.push_back(event);
+    }
+    ASSERT_GE(focus.size(), 2U);
+    const int current = form->Grid1->Row() * 4 + form->Grid1->Col();
+    EXPECT_EQ(focus.back().object, form->Grid1);
+    EXPECT_EQ(focus.back().child, current);
+    EXPECT_EQ(focus.back().role, QAccessible::Cell);
+    EXPECT_EQ(focus.back().name, form->Grid1->Cells(form->Grid1->Col(), form->Grid1->Row()));
+    const ToldEvent& grid = focus[focus.size() - 2];
+    EXPECT_EQ(grid.object, form->Grid1);
+    EXPECT_EQ(grid.child, -1);
+  }
+}
+
+struct Move {
+  Qt::Key key;
+  int value;                  // of the cell moved to
+  std::string_view describe;  // what the cell is said to be then
+};
+
+// Each move picks the cell it moves to: told first, then told picked, or refused when it is in
+// the set already; the cells keep their values as their names whatever their state.
+TEST_F(TellingTest, AMoveTellsTheCellFirstAndThenWhetherItIsPicked) {
+  form->Grid1->setFocus();
+  Application->ProcessMessages();
+  EXPECT_EQ(Cell(0)->text(QAccessible::Description), "");  // 16, not picked yet
+  const Move moves[] = {{Qt::Key_Right, 3, rules::PickedDescription},
+                        {Qt::Key_Left, 16, rules::PickedDescription},
+                        {Qt::Key_Right, 3, rules::RefusedPickDescription},
+                        {Qt::Key_End, 13, rules::PickedDescription},
+                        {Qt::Key_Left, 2, rules::PickedDescription}};  // a solution
+  for (const Move& move : moves) {
+    SCOPED_TRACE(move.value);
+    const std::size_t mark = told.events.size();
+    QTest::keyClick(form->Grid1, move.key);
+    Application->ProcessMessages();
+
+    const std::vector<ToldEvent> events = told.Since(mark);
+    const auto first = std::find_if(events.begin(), events.end(), [](const ToldEvent& event) {
+      return event.type == QAccessible::Focus || event.type == QAccessible::ObjectShow;
+    });
+    ASSERT_NE(first, events.end());
+    EXPECT_EQ(first->type, QAccessible::Focus);
+    EXPECT_EQ(first->object, form->Grid1);
+    EXPECT_EQ(first->child, CellOf(move.value));
+    EXPECT_EQ(Cell(CellOf(move.value))->text(QAccessible::Description).toStdString(),
+              move.describe);
+    EXPECT_TRUE(Cell(CellOf(move.value))->state().selected);
+    for (int i = 0; i < 16; ++i) {
+      EXPECT_EQ(Cell(i)->text(QAccessible::Name).toInt(), rules::SquareValues[i]);
+    }
+  }
+  EXPECT_EQ(bell.rings, 1);  // the refusal still beeps
+  // A cell's changed description is never told: Orca 43 cannot speak what Qt sends with it.
+  for (const ToldEvent& event : told.events) {
+    EXPECT_FALSE(event.object == form->Grid1 && event.child >= 0 &&
+                 (event.type == QAccessible::DescriptionChanged ||
+                  event.type == QAccessible::NameChanged));
+  }
+}
+
+struct Message {
+  const char* what;
+  std::vector<std::array<int, 4>> sets;  // picked one after another, by cell
+  Told told;                             // after the last set's last pick, from its time
+};
+
+// Every text the message label shows is told as it shows it, when it shows it: a timed one
+// before the window sleeps, and the count it puts back after (as a status does), which also
+// tells that the window woke.
+TEST_F(TellingTest, EveryMessageIsToldAsShownWhenShown) {
+  const std::string sorry = rules::SorryText(16, 3, 2, 5, 26);
+  const std::string again = rules::AlreadyFoundText(" 2, 3,13,16");
+  const std::array<int, 4> first = {0, 1, 2, 3};
+  const Message messages[] = {
+      {"a wrong total", {{0, 1, 2, 4}}, {{sorry, 0}}},
+      {"the first solution", {first}, {{"1 user solution found", 0}}},
+      {"a second solution", {first, solutions::CellSets()[1]}, {{"2 user solutions", 0}}},
+      {"a solution found before",
+       {first, {3, 2, 1, 0}},
+       {{again, 0}, {"1 user solution found", rules::TimedMessageMs}}},
+      {"a wrong total after a solution",
+       {first, {0, 1, 2, 4}},
+       {{sorry, 0}, {"1 user solution found", rules::TimedMessageMs}}},
+  };
+  for (const Message& message : messages) {
+    SCOPED_TRACE(message.what);
+    form = std::make_unique<TForm1>();
+    form->show();
+    Application->ProcessMessages();
+    for (std::size_t s = 0; s + 1 < message.sets.size(); ++s) {
+      for (const int cell : message.sets[s]) ClickCell(cell % 4, cell / 4);
+    }
+    const auto& last = message.sets.back();
+    for (int i = 0; i < 3; ++i) ClickCell(last[i] % 4, last[i] / 4);
+    const std::size_t mark = told.events.size();
+    const long long at = time.clock.Now();
+    ClickCell(last[3] % 4, last[3] / 4);
+    Application->ProcessMessages();
+    EXPECT_EQ(told.NotificationsSince(mark, at), message.told);
+  }
+}
+
+// The title command speaks the frame's name, the status-bar command the status bar's; the
+// notifications are the frame's, and no part of the status bar.
+TEST_F(TellingTest, TheWindowIsAFrameNamedByItsCaptionAndTheMessageItsStatusBar) {
+  ClickCells({0, 1, 2, 3});
+  QAccessibleInterface* frame = Interface(form.get());
+  EXPECT_EQ(frame->role(), QAccessible::Window);
+  EXPECT_EQ(frame->text(QAccessible::Name), "Velmor's Magic Square");
+  QAccessibleInterface* status = Interface(form->Msglbl);
+  EXPECT_EQ(status->role(), QAccessible::StatusBar);
+  EXPECT_EQ(status->text(QAccessible::Name), "1 user solution found");
+  EXPECT_EQ(status->childCount(), 0);
+  EXPECT_EQ(status->parent()->parent()->parent()->parent(), frame);  // client area, scroller
+  EXPECT_EQ(Interface(form->Label1)->role(), QAccessible::StaticText);
+
+  int notifications = 0;
+  for (int i = 0; i < frame->childCount(); ++i) {
+    QAccessibleInterface* child = frame->child(i);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->parent(), frame);
+    EXPECT_EQ(frame->indexOfChild(child), i);
+    if (child->role() == QAccessible::Notification) ++notifications;
+  }
+  EXPECT_EQ(notifications, 4);  // the message, the find's number, the button, the walk's list
+}
+
+struct ListCase {
+  const char* what;
+  std::function<void(TForm1&)> act;
+  TListBox* TForm1::*list;
+  bool focused;  // whether the list has the keyboard focus, and so may tell it has
+};
+
+// A list's new current entry is told as focused only where the keyboard is.
+TEST_F(TellingTest, AListTellsOfItsCurrentEntryOnlyWithTheKeyboardFocus) {
+  auto solve = [](TForm1& form, int s) {
+    for (const int cell : solutions::CellSets()[s]) ::ClickCell(*form.Grid1, cell % 4, cell / 4);
+  };
+  const ListCase cases[] = {
+      {"a solution listed", [&](TForm1& form) { solve(form, 0); }, &TForm1::ListBox1, false},
+      {"a find of the walk",
+       [](TForm1& form) {
+         RevealShowMe(form);
+         Application->ProcessMessages();
+         PostClick(form.ShowBtn);  // stops the walk at its second find
+         QTest::mouseClick(form.ShowBtn, Qt::LeftButton);
+       },
+       &TForm1::ListBox2, false},
+      {"an entry chosen in the focused list",
+       [&](TForm1& form) {
+         solve(form, 0);
+         solve(form, 1);
+         form.ListBox1->setFocus();
+         QTest::keyClick(form.ListBox1, Qt::Key_Up);
+       },
+       &TForm1::ListBox1, true},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    form = std::make_unique<TForm1>();
+    form->show();
+    Application->ProcessMessages();
+    const std::size_t mark = told.events.size();
+    c.act(*form);
+    Application->ProcessMessages();
+    TListBox* list = (*form).*c.list;
+    int focusEvents = 0;
+    for (const ToldEvent& event : told.Since(mark)) {
+      if (event.type == QAccessible::Focus && event.object == list) ++focusEvents;
+    }
+    EXPECT_EQ(focusEvents > 0, c.focused);
+    EXPECT_EQ(list->hasFocus(), c.focused);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+class TellingWalkTest : public WalkTest {
+ protected:
+  AccessibilityEvents told{time.clock};
+};
+
+// The button's caption is told as it changes, each find's number and its set as the find
+// appears; a walk stopped and a walk run to its end both tell "Show me" again.
+TEST_F(TellingWalkTest, TheWalkTellsTheButtonAndEachFindAsItAppears) {
+  struct Walk {
+    const char* what;
+    int stopDuringPause;  // 0: none
+    int finds;
+    long long ends;  // when it tells "Show me" again
+  };
+  const Walk walks[] = {{"stopped", 10, 11, 10 * rules::WalkPauseMs},
+                        {"to its end", 0, solutions::Count, solutions::Count * rules::WalkPauseMs}};
+  for (const Walk& walk : walks) {
+    SCOPED_TRACE(walk.what);
+    if (walk.stopDuringPause != 0) DuringPause(walk.stopDuringPause, [this] { PostShowBtnClick(); });
+    Told expected{{std::string(rules::StopCaption), 0}};
+    for (int find = 1; find <= walk.finds; ++find) {
+      const long long at = (find - 1) * rules::WalkPauseMs;
+      expected.emplace_back(rules::FindNumberText(find), at);
+      expected.emplace_back(solutions::WalkEntries()[find - 1], at);
+    }
+    expected.emplace_back(std::string(rules::ShowMeCaption), walk.ends);
+    const std::size_t mark = told.events.size();
+    const long long start = time.clock.Now();
+    ClickShowBtn();
+
+    EXPECT_EQ(told.NotificationsSince(mark, start), expected);
+  }
 }
 
 }  // namespace

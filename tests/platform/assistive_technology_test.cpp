@@ -1,0 +1,67 @@
+#include "platform/desktop/assistive_technology.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QWidget>
+#include <chrono>
+#include <string>
+#include <vector>
+
+namespace {
+
+using std::chrono::milliseconds;
+using std::chrono::steady_clock;
+
+// A widget that counts the keys it is given.
+class KeyCounter final : public QWidget {
+ public:
+  int keys = 0;
+
+ protected:
+  void keyPressEvent(QKeyEvent* /*event*/) override { ++keys; }
+};
+
+// The one test here that waits for real, a few milliseconds: the wait is the real clock's.
+TEST(WaitAnsweringCalls, DeliversOnlyTheCallsPostedToTheRootsObjectsAndWaitsItsTime) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  int argc = 1;
+  char name[] = "assistive_technology_test";
+  char* argv[] = {name, nullptr};
+  const QApplication application(argc, argv);
+
+  QObject root;
+  auto* child = new QObject(&root);
+  auto* grandchild = new QObject(child);
+  QObject unrelated;
+  KeyCounter widget;
+  std::vector<std::string> called;
+  QMetaObject::invokeMethod(
+      child,
+      [&] {
+        called.emplace_back("child");
+        // Calls come in while the wait goes on, and are answered meanwhile too.
+        QMetaObject::invokeMethod(
+            grandchild, [&] { called.emplace_back("grandchild"); }, Qt::QueuedConnection);
+      },
+      Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      &unrelated, [&] { called.emplace_back("unrelated"); }, Qt::QueuedConnection);
+  QCoreApplication::postEvent(&widget,
+                              new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
+
+  const auto start = steady_clock::now();
+  WaitAnsweringCalls(root, start + milliseconds(5));
+  const auto waited = steady_clock::now() - start;
+
+  EXPECT_EQ(called, (std::vector<std::string>{"child", "grandchild"}));
+  EXPECT_EQ(widget.keys, 0);
+  EXPECT_GE(waited, milliseconds(5));
+  // The rest was left where it was, for the event loop.
+  QCoreApplication::processEvents();
+  EXPECT_EQ(called, (std::vector<std::string>{"child", "grandchild", "unrelated"}));
+  EXPECT_EQ(widget.keys, 1);
+}
+
+}  // namespace
