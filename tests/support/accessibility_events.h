@@ -3,9 +3,9 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <QtGui/private/qguiapplication_p.h>
 #include <QAccessible>
 #include <QString>
-#include <QtGui/private/qguiapplication_p.h>
 #include <cstddef>
 #include <string>
 #include <utility>
@@ -16,8 +16,8 @@
 // One event the program told assistive technology, as it was when told.
 struct ToldEvent {
   QAccessible::Event type;
-  QObject* object;  // null for an interface of no object of its own (a notification)
-  int child;        // -1: the object itself
+  QObject* object;         // null for an interface of no object of its own (a notification)
+  int child;               // -1: the object itself
   QAccessible::Role role;  // of the interface told of: the child's, where there is one
   std::string name;
   long long at;  // virtual time
@@ -66,11 +66,11 @@ class AccessibilityEvents {
 
   static void Record(QAccessibleEvent* event) {
     QAccessibleInterface* told = event->accessibleInterface();
-    recording_->events.push_back({event->type(), event->object(), event->child(),
-                                  told != nullptr ? told->role() : QAccessible::NoRole,
-                                  told != nullptr ? told->text(QAccessible::Name).toStdString()
-                                                  : std::string(),
-                                  recording_->clock_.Now()});
+    recording_->events.push_back(
+        {event->type(), event->object(), event->child(),
+         told != nullptr ? told->role() : QAccessible::NoRole,
+         told != nullptr ? told->text(QAccessible::Name).toStdString() : std::string(),
+         recording_->clock_.Now()});
     if (recording_->previous_ != nullptr) {
       recording_->previous_(event);
     } else {

@@ -232,9 +232,9 @@ TEST_F(TellingTest, AMoveTellsTheCellFirstAndThenWhetherItIsPicked) {
   EXPECT_EQ(bell.rings, 1);  // the refusal still beeps
   // A cell's changed description is never told: Orca 43 cannot speak what Qt sends with it.
   for (const ToldEvent& event : told.events) {
-    EXPECT_FALSE(event.object == form->Grid1 && event.child >= 0 &&
-                 (event.type == QAccessible::DescriptionChanged ||
-                  event.type == QAccessible::NameChanged));
+    EXPECT_FALSE(
+        event.object == form->Grid1 && event.child >= 0 &&
+        (event.type == QAccessible::DescriptionChanged || event.type == QAccessible::NameChanged));
   }
 }
 
@@ -376,7 +376,8 @@ TEST_F(TellingWalkTest, TheWalkTellsTheButtonAndEachFindAsItAppears) {
                         {"to its end", 0, solutions::Count, solutions::Count * rules::WalkPauseMs}};
   for (const Walk& walk : walks) {
     SCOPED_TRACE(walk.what);
-    if (walk.stopDuringPause != 0) DuringPause(walk.stopDuringPause, [this] { PostShowBtnClick(); });
+    if (walk.stopDuringPause != 0)
+      DuringPause(walk.stopDuringPause, [this] { PostShowBtnClick(); });
     Told expected{{std::string(rules::StopCaption), 0}};
     for (int find = 1; find <= walk.finds; ++find) {
       const long long at = (find - 1) * rules::WalkPauseMs;

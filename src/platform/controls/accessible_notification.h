@@ -5,7 +5,6 @@
 #include <QObject>
 #include <QString>
 
-class QAccessibleInterface;
 class QWidget;
 
 // How a control tells assistive technology a text it has come to show: a notification object of

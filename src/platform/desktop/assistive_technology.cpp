@@ -3,11 +3,11 @@
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
 
+#include <QtGui/private/qguiapplication_p.h>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
-#include <QtGui/private/qguiapplication_p.h>
 #include <algorithm>
 #include <thread>
 
@@ -24,6 +24,8 @@ constexpr microseconds LongestNap{3200};
 
 // Counts the calls delivered while it lives.
 class DeliveredCalls final : public QObject {
+  Q_OBJECT
+
  public:
   DeliveredCalls() { QCoreApplication::instance()->installEventFilter(this); }
   ~DeliveredCalls() override { QCoreApplication::instance()->removeEventFilter(this); }
@@ -73,3 +75,5 @@ void WaitAnsweringCalls(QObject& root, steady_clock::time_point deadline) {
     nap = delivered.Count() != before ? ShortestNap : std::min(nap * 2, LongestNap);
   }
 }
+
+#include "assistive_technology.moc"

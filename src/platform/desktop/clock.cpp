@@ -16,8 +16,7 @@ class SystemClock final : public Clock {
     static const bool tight = prctl(PR_SET_TIMERSLACK, 1UL, 0UL, 0UL, 0UL) == 0;
     static_cast<void>(tight);
     if (QObject* bridge = ActiveAccessibilityBridge()) {
-      WaitAnsweringCalls(*bridge,
-                         std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
+      WaitAnsweringCalls(*bridge, std::chrono::steady_clock::now() + std::chrono::milliseconds(ms));
       return;
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));

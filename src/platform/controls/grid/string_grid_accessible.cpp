@@ -4,6 +4,7 @@
 #include <QAccessibleWidget>
 #include <QEvent>
 #include <QPointer>
+#include <QTimer>
 #include <map>
 #include <vector>
 
@@ -213,16 +214,14 @@ class GridAnnouncer final : public QObject {
     grid.installEventFilter(this);
     connect(&grid, &TStringGrid::CurrentCellMoved, this, [this] { AnnounceCurrentCell(grid_); });
     connect(&grid, &TStringGrid::RepaintDelivered, this, [this] { AnnounceMarkChanges(); });
+    focusTaken_.setSingleShot(true);
+    focusTaken_.setInterval(0);
+    connect(&focusTaken_, &QTimer::timeout, this, [this] { AnnounceCurrentCell(grid_); });
   }
 
  protected:
   bool eventFilter(QObject* /*watched*/, QEvent* event) override {
-    // Once Qt has told of the grid's own focus, which it does after the grid took it: told
-    // before, the cell would be followed by the grid as a whole, and readers would stop there.
-    if (event->type() == QEvent::FocusIn) {
-      QMetaObject::invokeMethod(
-          this, [this] { AnnounceCurrentCell(grid_); }, Qt::QueuedConnection);
-    }
+    if (event->type() == QEvent::FocusIn) focusTaken_.start();
     return false;
   }
 
@@ -236,6 +235,10 @@ class GridAnnouncer final : public QObject {
   }
 
   TStringGrid& grid_;
+  // Once Qt has told of the grid's own focus, which it does after the grid took it, the next
+  // pass of the event loop: told before, the cell would be followed by the grid as a whole, and
+  // readers would stop there.
+  QTimer focusTaken_;
 };
 
 }  // namespace
