@@ -8,16 +8,20 @@ server of its own, and Orca writing its debug log. What Orca says is read from t
 
 Orca refuses to start while another Orca of the same user runs, and its --replace would end
 every Orca of the user: this session never uses it, and fails at once if another Orca runs.
-Run one such session at a time. Everything it starts is ended by pid when it closes; steps
+Sessions of the same user take turns, whichever test run they belong to (the plain build's and
+the sanitizer build's, another work tree's): each holds a lock file of the user's while it runs,
+and one waits for it to be free before it starts. Everything it starts is ended by pid when it closes; steps
 wait by polling the log, never by fixed sleeps. With ORCA_LOG_COPY=FILE in the environment, the
 log is copied there when the session closes, to read after a failure.
 """
 
+import fcntl
 import os
 import pty
 import re
 import shutil
 import subprocess
+import tempfile
 import threading
 import time
 import tty
@@ -29,6 +33,7 @@ from xsession import DEFAULT_TIMEOUT, TestFailure, XSession, wait_until
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?: voice=\S+)?"
                     r"(?:ACSS|\{|$)")
 QUIET = 1.0  # seconds with no new line in the log: Orca has done with what it was told
+TURN_TIMEOUT = 200.0  # seconds to wait for another session of the user's to end: a few journeys
 
 
 class Speech:
@@ -42,6 +47,26 @@ class Speech:
         return repr(self.text)
 
 
+def take_turn():
+    """Waits until no other session of this user's runs, and returns the open lock file that
+    keeps others waiting until it is closed."""
+    lock = open(os.path.join(tempfile.gettempdir(), f"velmor-orca-{os.getuid()}.lock"), "a")
+
+    def taken():
+        try:
+            fcntl.flock(lock, fcntl.LOCK_EX | fcntl.LOCK_NB)
+            return True
+        except BlockingIOError:
+            return False
+    try:
+        wait_until(taken, "another Orca session of this user to end", timeout=TURN_TIMEOUT,
+                   interval=0.1)
+    except BaseException:
+        lock.close()
+        raise
+    return lock
+
+
 def other_orcas():
     """The ids of Orca processes of this user, found as Orca itself looks for them."""
     found = subprocess.run(["pgrep", "-u", str(os.getuid()), "-x", "orca"],
@@ -51,9 +76,15 @@ def other_orcas():
 
 class OrcaSession(XSession):
     def __init__(self, width=1280, height=1024):
-        running = other_orcas()
-        if running:
-            raise TestFailure(f"another Orca runs for this user (pids {running}); one at a time")
+        self._turn = take_turn()
+        try:
+            running = other_orcas()
+            if running:
+                raise TestFailure(f"another Orca runs for this user (pids {running}); "
+                                  "one at a time")
+        except BaseException:
+            self._turn.close()
+            raise
         super().__init__(width, height)
         try:
             self._private_folders()
@@ -144,6 +175,7 @@ class OrcaSession(XSession):
             if terminal is not None:
                 os.close(terminal)  # the copy reads to the end and stops
                 copier.join(timeout=5)
+            self._turn.close()  # the next session may start
 
     def _copy_log(self, master):
         with open(self.log_path, "wb") as log:
