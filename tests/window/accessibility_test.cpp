@@ -139,23 +139,23 @@ class TellingTest : public FormTest {
 // The ways of entering the grid: at start, by the Tab keys, and after a walk.
 struct Entry {
   const char* how;
-  std::function<void(TellingTest&, TForm1&, VirtualClock&)> enter;
+  std::function<void(TForm1&, VirtualClock&)> enter;  // once the window is shown
 };
 
 const Entry Entries[] = {
-    {"at start", [](TellingTest&, TForm1&, VirtualClock&) {}},
+    {"at start", [](TForm1&, VirtualClock&) {}},
     {"by shift+Tab from the instructions",
-     [](TellingTest&, TForm1& form, VirtualClock&) {
+     [](TForm1& form, VirtualClock&) {
        form.Memo1->setFocus();
        QTest::keyClick(form.Memo1, Qt::Key_Backtab);
      }},
     {"by Tab from the list",
-     [](TellingTest&, TForm1& form, VirtualClock&) {
+     [](TForm1& form, VirtualClock&) {
        form.ListBox1->setFocus();
        QTest::keyClick(form.ListBox1, Qt::Key_Tab);  // the credit line is no tab stop
      }},
     {"after a walk, by shift+Tab from the button",
-     [](TellingTest&, TForm1& form, VirtualClock& clock) {
+     [](TForm1& form, VirtualClock& clock) {
        RevealShowMe(form);
        Application->ProcessMessages();
        PauseScript script(clock);
@@ -170,8 +170,11 @@ const Entry Entries[] = {
 TEST_F(TellingTest, EnteringTheGridTellsItsCurrentCellAfterTheGridItself) {
   for (const Entry& entry : Entries) {
     SCOPED_TRACE(entry.how);
-    const std::size_t mark = entry.how == Entries[0].how ? 0 : told.events.size();
-    entry.enter(*this, *form, time.clock);
+    const std::size_t mark = told.events.size();
+    form = std::make_unique<TForm1>();
+    form->show();
+    Application->ProcessMessages();
+    entry.enter(*form, time.clock);
     Application->ProcessMessages();
     ASSERT_TRUE(form->Grid1->hasFocus());
 
