@@ -21,8 +21,6 @@ from Xlib import X
 import velmor
 from xsession import Image, TestFailure, XSession, wait_stable, wait_until
 
-LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
-                                 "sanitizers", "lsan_toolkit.supp")
 OUTPUT = (1024, 768)
 SOCKET = "velmor-wayland"
 # The whiteglass theme has a wait cursor that differs from its arrow in shape.
@@ -78,9 +76,6 @@ class WaylandSession(XSession):
         # the functions that made them, which only the slow unwinder sees through its libraries.
         self.program_env["ASAN_OPTIONS"] = ":".join(
             filter(None, [self.env.get("ASAN_OPTIONS"), "fast_unwind_on_malloc=0"]))
-        self.program_env["LSAN_OPTIONS"] = ":".join(
-            filter(None, [self.env.get("LSAN_OPTIONS"), f"suppressions={LEAK_SUPPRESSIONS}",
-                          "print_suppressions=0"]))
         # Nothing of the program may reach the X server directly.
         del self.program_env["DISPLAY"]
 

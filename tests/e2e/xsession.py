@@ -18,6 +18,10 @@ from Xlib.ext import xfixes
 from Xlib.protocol import event as xevent
 
 DEFAULT_TIMEOUT = 20.0
+# Where the program is built with the sanitizers: the toolkit's own leaks, known by where they
+# were made, are not the program's.
+LEAK_SUPPRESSIONS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir,
+                                 "sanitizers", "lsan_toolkit.supp")
 
 
 class TestFailure(Exception):
@@ -125,6 +129,9 @@ class XSession:
             # Nor a sound server: a named server is never autospawned, and one that is not there
             # leaves the program on the X bell, whatever runs on the machine.
             "PULSE_SERVER": "unix:" + os.path.join(self.tmp, "no-sound-server"),
+            "LSAN_OPTIONS": ":".join(filter(None, [os.environ.get("LSAN_OPTIONS"),
+                                                   f"suppressions={LEAK_SUPPRESSIONS}",
+                                                   "print_suppressions=0"])),
         })
         for name in ("QT_QPA_PLATFORM", "WAYLAND_DISPLAY", "XDG_CURRENT_DESKTOP"):
             self.env.pop(name, None)
