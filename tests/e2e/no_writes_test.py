@@ -46,9 +46,14 @@ def test(program):
         if tracer.wait(timeout=30) != 0:
             raise TestFailure(f"the traced program ended with status {tracer.returncode}")
 
-        # Where the toolkit itself may write: fontconfig's cache in the user's cache folder, and
-        # Qt making sure its runtime folder is there.
-        allowed = [os.path.join(home, ".cache", "fontconfig") + "/"]
+        # Where the toolkit itself may write: fontconfig's caches (the user's, made with the
+        # folder on its way where missing, and its tries at the system's and the old per-user
+        # one, which it makes whenever a font folder is newer than its cache), and Qt making
+        # sure its runtime folder is there.
+        user_caches = os.path.join(home, ".cache")
+        font_caches = [os.path.join(user_caches, "fontconfig"), os.path.join(home, ".fontconfig"),
+                       "/var/cache/fontconfig"]
+        allowed = [folder + "/" for folder in font_caches]
         runtime = session.env["XDG_RUNTIME_DIR"]
         # Process ids may wrap around during the run, so a process's log is told by what it
         # ran, never by its id.
@@ -68,6 +73,8 @@ def test(program):
                 writes = call in CHANGES or (call.startswith("open") and
                                              any(flag in args for flag in WRITE_FLAGS))
                 if not writes or any(path.startswith(prefix) for prefix in allowed):
+                    continue
+                if call in ("mkdir", "chmod") and path in font_caches + [user_caches]:
                     continue
                 if call == "mkdir" and path == runtime:
                     continue

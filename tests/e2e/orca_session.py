@@ -29,9 +29,10 @@ import tty
 from sound_server import SoundServer
 from xsession import DEFAULT_TIMEOUT, TestFailure, XSession, wait_until
 
-# One line of the log: "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" and the voice after it.
+# One line of the log: "HH:MM:SS.ffffff - SPEECH OUTPUT: 'text'" and the voice after it (Orca
+# 43: "ACSS..." straight after the text; Orca 48: " {'established': ...}").
 SPEECH = re.compile(r"^(\d\d):(\d\d):(\d\d\.\d+) - SPEECH OUTPUT: '(.*)'(?: voice=\S+)?"
-                    r"(?:ACSS|\{|$)")
+                    r" ?(?:ACSS|\{|$)")
 QUIET = 1.0  # seconds with no new line in the log: Orca has done with what it was told
 TURN_TIMEOUT = 200.0  # seconds to wait for another session of the user's to end: a few journeys
 

@@ -34,8 +34,11 @@ def choose_scheme(config, name):
     """Writes the desktop's qt6ct configuration in one step, as its settings tool does."""
     path = os.path.join(config, "qt6ct", "qt6ct.conf")
     with open(path + ".new", "w") as conf:
+        # qt6ct 0.10 complains of a configuration without fonts: these are Qt's own defaults.
         conf.write(f"[Appearance]\ncolor_scheme_path={SCHEMES}/{name}.conf\n"
-                   "custom_palette=true\nstyle=Fusion\n")
+                   "custom_palette=true\nstyle=Fusion\n"
+                   "[Fonts]\ngeneral=\"Sans Serif,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\"\n"
+                   "fixed=\"Monospace,9,-1,5,400,0,0,0,0,0,0,0,0,0,0,1\"\n")
     os.replace(path + ".new", path)
 
 
@@ -124,7 +127,9 @@ def test(program):
         config = os.path.join(session.tmp, "config")
         os.makedirs(os.path.join(config, "qt6ct"))
         choose_scheme(config, "darker")
-        session.env.update({"XDG_CONFIG_HOME": config, "QT_QPA_PLATFORMTHEME": "qt6ct"})
+        # qt6ct 0.10's plug-in traces every palette it hands out with plain debug messages.
+        session.env.update({"XDG_CONFIG_HOME": config, "QT_QPA_PLATFORMTHEME": "qt6ct",
+                            "QT_LOGGING_RULES": "default.debug=false"})
 
         app, win, shot, _ = velmor.start_and_reveal(session, program)
         face = shot().pixel(*FACE)

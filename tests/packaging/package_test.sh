@@ -63,12 +63,13 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Homepage)" = "$homepage" ] || fail "Homepage: $(field Homepage)"
 [ -n "$(field Maintainer)" ] || fail "no Maintainer"
 depends=" $(field Depends | sed 's/([^)]*)//g; s/[,|]/ /g') "
-for dependency in libc6 libqt6core6 libqt6gui6 libqt6widgets6 libstdc++6 libxcb1; do
-  [[ $depends == *" $dependency "* ]] || fail "Depends lacks $dependency: $(field Depends)"
-done
-# Every library the program is linked with comes from a package it depends on.
 dpkg-deb -x "$deb" "$work/root"
 needed=$(readelf -d "$work/root/usr/games/VelmorsSquare" | sed -n 's/.*(NEEDED).*\[\(.*\)\]/\1/p')
+for library in libc.so.6 libstdc++.so.6 libQt6Core.so.6 libQt6Gui.so.6 libQt6Widgets.so.6 libxcb.so.1; do
+  grep -qx "$library" <<<"$needed" || fail "the program is not linked with $library"
+done
+# Every library the program is linked with comes from a package it depends on, whatever the
+# release calls that package (libqt6core6 on Debian 12, libqt6core6t64 on Debian 13).
 for library in $needed; do
   owners=$(dpkg-query -S "*/$library" 2>/dev/null | cut -d: -f1 | sort -u | tr '\n' ' ')
   found=

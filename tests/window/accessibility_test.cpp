@@ -219,7 +219,7 @@ TEST_F(TellingTest, AMoveTellsTheCellFirstAndThenWhetherItIsPicked) {
 
     const std::vector<ToldEvent> events = told.Since(mark);
     const auto first = std::find_if(events.begin(), events.end(), [](const ToldEvent& event) {
-      return event.type == QAccessible::Focus || event.type == QAccessible::ObjectShow;
+      return event.type == QAccessible::Focus || AccessibilityEvents::Speaks(event);
     });
     ASSERT_NE(first, events.end());
     EXPECT_EQ(first->type, QAccessible::Focus);
@@ -279,7 +279,7 @@ TEST_F(TellingTest, EveryMessageIsToldAsShownWhenShown) {
     const long long at = time.clock.Now();
     ClickCell(last[3] % 4, last[3] / 4);
     Application->ProcessMessages();
-    EXPECT_EQ(told.NotificationsSince(mark, at), message.told);
+    EXPECT_EQ(told.SpokenSince(mark, at), message.told);
   }
 }
 
@@ -305,7 +305,11 @@ TEST_F(TellingTest, TheWindowIsAFrameNamedByItsCaptionAndTheMessageItsStatusBar)
     EXPECT_EQ(frame->indexOfChild(child), i);
     if (child->role() == QAccessible::Notification) ++notifications;
   }
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   EXPECT_EQ(notifications, 4);  // the message, the find's number, the button, the walk's list
+#else
+  EXPECT_EQ(notifications, 0);  // Qt 6.8 announces instead
+#endif
 }
 
 struct ListCase {
@@ -392,7 +396,7 @@ TEST_F(TellingWalkTest, TheWalkTellsTheButtonAndEachFindAsItAppears) {
     const long long start = time.clock.Now();
     ClickShowBtn();
 
-    EXPECT_EQ(told.NotificationsSince(mark, start), expected);
+    EXPECT_EQ(told.SpokenSince(mark, start), expected);
   }
 }
 

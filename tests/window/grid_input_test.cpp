@@ -211,12 +211,14 @@ TEST_F(GridInputTest, TheWheelGoesToTheGridOnlyWhileItHasTheFocus) {
   grid->setFocus();
   QWidget other;
   other.show();
-  QApplication::setActiveWindow(&other);
+  other.activateWindow();
+  QApplication::processEvents();
   ASSERT_FALSE(grid->hasFocus());
   Wheel(-120);
   EXPECT_TRUE(clicks.empty());
   EXPECT_EQ(Current(), (Cell{1, 2}));
-  QApplication::setActiveWindow(form.get());
+  form->activateWindow();
+  QApplication::processEvents();
 }
 
 TEST_F(GridInputTest, KeysAndTheWheelPickAsClicksDo) {

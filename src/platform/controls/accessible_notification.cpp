@@ -4,6 +4,7 @@
 #include <QWidget>
 #include <QWindow>
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 namespace {
 
 // The notification as assistive technology sees it: of no QObject of its own, a child of the
@@ -49,19 +50,50 @@ AccessibleNotification::AccessibleNotification(QWidget& source)
 
 AccessibleNotification::~AccessibleNotification() { QAccessible::deleteAccessibleInterface(id_); }
 
+QAccessibleInterface* AccessibleNotification::Interface() const {
+  return QAccessible::accessibleInterface(id_);
+}
+
 void AccessibleNotification::Tell(const QString& text) {
   auto* notification = static_cast<NotificationAccessible*>(Interface());
   notification->SetText(text);
-  if (!QAccessible::isActive() || !static_cast<QWidget*>(parent())->isVisible()) return;
+  if (!QAccessible::isActive() || !Source().isVisible()) return;
+  // Orca 48 keeps names it has read: told first of the new name, it reads it afresh when shown.
+  QAccessibleEvent renamed(notification, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
   QAccessibleEvent shown(notification, QAccessible::ObjectShow);
   QAccessible::updateAccessibility(&shown);
 }
+
+void AccessibleNotification::TellNewName(const QString& name) { Tell(name); }
+
+#else
+
+AccessibleNotification::AccessibleNotification(QWidget& source) : QObject(&source) {}
+
+AccessibleNotification::~AccessibleNotification() = default;
+
+QAccessibleInterface* AccessibleNotification::Interface() const { return nullptr; }
+
+void AccessibleNotification::Tell(const QString& text) {
+  if (!QAccessible::isActive() || !Source().isVisible()) return;
+  QAccessibleAnnouncementEvent announcement(&Source(), text);
+  QAccessible::updateAccessibility(&announcement);
+}
+
+void AccessibleNotification::TellNewName(const QString& name) {
+  if (!Source().hasFocus()) Tell(name);
+}
+
+#endif
+
+QWidget& AccessibleNotification::Source() const { return *static_cast<QWidget*>(parent()); }
 
 QList<QAccessibleInterface*> NotificationsOf(const QWidget& window) {
   QList<QAccessibleInterface*> found;
   for (const AccessibleNotification* notification :
        window.findChildren<AccessibleNotification*>()) {
-    if (static_cast<QWidget*>(notification->parent())->window() == &window) {
+    if (notification->Source().window() == &window && notification->Interface() != nullptr) {
       found.append(notification->Interface());
     }
   }

@@ -66,6 +66,10 @@ void TControl::TellIfLive(const std::string& text) {
   if (notification_ != nullptr) notification_->Tell(QString::fromStdString(text));
 }
 
+void TControl::TellNewNameIfLive(const std::string& name) {
+  if (notification_ != nullptr) notification_->TellNewName(QString::fromStdString(name));
+}
+
 void TControl::Loaded() {
   if (ownFont_) widget_.setFont(font_.ToQFont());
   // A control left out of the tab cycle can still take the focus with the mouse.
@@ -75,7 +79,7 @@ void TControl::Loaded() {
 void TCaptionedControl::SetCaption(const std::string& caption) {
   const bool changed = caption != Caption();
   ShowCaption(caption);
-  if (changed && !caption.empty()) TellIfLive(caption);
+  if (changed && !caption.empty()) TellNewNameIfLive(caption);
 }
 
 bool TCaptionedControl::SetProperty(std::string_view name, const LayoutValue& value) {

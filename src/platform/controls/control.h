@@ -57,6 +57,7 @@ class TControl {
   // regions do (the layout's AccessibleLive); what it shows is each kind's own.
   void SetAccessibleLive(bool live);
   void TellIfLive(const std::string& text);
+  void TellNewNameIfLive(const std::string& name);
 
  private:
   QWidget& widget_;

@@ -61,7 +61,8 @@ class CellAccessible final : public QAccessibleInterface, public QAccessibleTabl
   QAccessible::State state() const override {
     QAccessible::State state;
     state.focusable = true;
-    state.selectable = true;
+    // Picked cells are selected; but the reader cannot select one (a move picks), and a cell
+    // marked selectable is read "not selected" by Orca 48 whenever it is not.
     state.selected = isSelected();
     state.focused = grid_->hasFocus() && grid_->Col() == col_ && grid_->Row() == row_;
     state.invisible = !grid_->isVisible();
