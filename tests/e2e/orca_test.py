@@ -333,18 +333,23 @@ def test(program):
 # answer comes): a matter of the machine's load, not of the program.
 KEY_TIMEOUT_WARNINGS = ("QSpiApplication::keyEventError",
                         "QSpiApplication::notifyKeyboardListenerCallback with no queued key")
+# Qt 6.8's bridge also says when Orca 48 asks for events it has none of ("Window:Destroy:"),
+# and when Orca asks after an entry the walk's list no longer has: Stop empties the list while
+# Orca still has the entry's selection to read, and Qt answers that the entry is gone.
+BRIDGE_ANSWERS = ('qt.accessibility.atspi: Subscription string not handled:',
+                  'qt.accessibility.atspi: Could not find accessible on path:')
 
 
 def finish(session, app, win):
     """Closes the window and requires a clean end: exit status 0 and nothing printed but the
-    bridge's key timeouts."""
+    bridge's key timeouts and its answers to Orca."""
     session.request_close(win)
     try:
         status = app.wait(timeout=15)
     except Exception:
         raise TestFailure("the program did not end after its window was closed")
     printed = [line for line in session.printed(app).splitlines()
-               if line and not line.startswith(KEY_TIMEOUT_WARNINGS)]
+               if line and not line.startswith(KEY_TIMEOUT_WARNINGS + BRIDGE_ANSWERS)]
     if status != 0 or printed:
         raise TestFailure(f"the program ended with status {status}, printing {printed!r}")
 

@@ -216,6 +216,31 @@ class XSession:
             return bool(mark) and len(mark.value) and mark.value[0] == prop.value[0]
 
         wait_until(managing, "the window manager")
+        self._wait_managing_windows()
+
+    def _wait_managing_windows(self):
+        """Waits until the window manager manages a window mapped now: openbox 3.6.1-12 says
+        it manages the screen a moment before it handles maps, and a window mapped in between
+        is never managed. A probe window is mapped again while it is not, until the manager
+        has put its WM_STATE on it."""
+        wm_state = self.dpy.intern_atom("WM_STATE")
+        probe = self.root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        asked = [0.0]
+
+        def managed():
+            if probe.get_full_property(wm_state, X.AnyPropertyType):
+                return True
+            if time.monotonic() - asked[0] > 0.5:  # a map request lost, or not yet handled
+                probe.unmap()
+                probe.map()
+                self.dpy.sync()
+                asked[0] = time.monotonic()
+            return False
+        try:
+            wait_until(managed, "the window manager to manage a window")
+        finally:
+            probe.destroy()
+            self.dpy.sync()
 
     def close(self):
         for proc in reversed(self.procs):

@@ -77,7 +77,9 @@ QAccessibleInterface* AccessibleNotification::Interface() const { return nullptr
 
 void AccessibleNotification::Tell(const QString& text) {
   if (!QAccessible::isActive() || !Source().isVisible()) return;
-  QAccessibleAnnouncementEvent announcement(&Source(), text);
+  // Made by the window: Orca 48 drops an announcement that follows another of the program's
+  // within 0.1 s (a find's number and its set) unless it comes from the window or the focus.
+  QAccessibleAnnouncementEvent announcement(Source().window(), text);
   QAccessible::updateAccessibility(&announcement);
 }
 

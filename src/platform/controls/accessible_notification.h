@@ -11,8 +11,8 @@ class QWidget;
 // How a control tells assistive technology a text it has come to show, while a screen reader
 // listens and the control is on screen.
 //
-// From Qt 6.8 on, as an announcement of the control's (AT-SPI's object:announcement, which Orca
-// 46 and newer speak). Before, Qt has no announcement and Orca 43 ignores a label's or a
+// From Qt 6.8 on, as an announcement (AT-SPI's object:announcement, which Orca 46 and newer
+// speak) of the control's window. Before, Qt has no announcement and Orca 43 ignores a label's or a
 // button's name change: the text is told by a notification object of the control's window (role
 // Notification), named with the text and shown, which screen readers speak as it is shown. One
 // per control, so that texts two controls show at once are both told. It lives as the control's
