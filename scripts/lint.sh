@@ -7,16 +7,34 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:?usage: lint.sh BUILD_DIR}
 
-mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.h.in')
-clang-format --dry-run -Werror "${sources[@]}"
-echo "clang-format: ${#sources[@]} files as formatted"
+# The tools of one release of LLVM, which Debian 12 and 13 both have, so that both give one
+# answer.
+llvm=19
 
-run-clang-tidy -p "$build" -j "$(nproc)" -quiet "$PWD/src/" >"$build/clang-tidy.log" 2>&1 || {
+# The sources: git's list in a checkout, the tree's files in a copy without git (a release
+# archive). Finding none is a fault of its own, not a pass.
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git ls-files '*.cpp' '*.h' '*.h.in')
+  mapfile -t program < <(git ls-files 'src/*.cpp')
+else
+  mapfile -t sources < <(find src tests bench \( -name '*.cpp' -o -name '*.h' -o -name '*.h.in' \) | sort)
+  mapfile -t program < <(find src -name '*.cpp' | sort)
+fi
+if [ ${#sources[@]} -eq 0 ] || [ ${#program[@]} -eq 0 ]; then
+  echo "lint.sh: no C++ sources found under $PWD" >&2
+  exit 1
+fi
+
+clang-format-$llvm --dry-run -Werror "${sources[@]}"
+echo "clang-format-$llvm: ${#sources[@]} files as formatted"
+
+run-clang-tidy-$llvm -clang-tidy-binary "clang-tidy-$llvm" -p "$build" -j "$(nproc)" -quiet \
+  "$PWD/src/" >"$build/clang-tidy.log" 2>&1 || {
   grep -E "(warning|error):" "$build/clang-tidy.log" >&2 || cat "$build/clang-tidy.log" >&2
   echo "clang-tidy found problems (whole output: $build/clang-tidy.log)" >&2
   exit 1
 }
-echo "clang-tidy: nothing found in src/"
+echo "clang-tidy-$llvm: nothing found in src/"
 
 # clazy's checks without false positives (levels 0 and 1), and those of the rest that fit a Qt 6
 # Widgets program: no string-based connections, every QObject subclass a meta-object, nothing
@@ -25,7 +43,6 @@ echo "clang-tidy: nothing found in src/"
 clazy_checks=level0,level1,old-style-connect,missing-qobject-macro,qt6-deprecated-api-fixes
 clazy_checks+=,qt6-header-fixes,qt6-qhash-signature,qt6-fwd-fixes,use-chrono-in-qtimer
 clazy_checks+=,signal-with-return-value
-mapfile -t program < <(git ls-files 'src/*.cpp')
 if ! printf '%s\n' "${program[@]}" |
   CLAZY_CHECKS=$clazy_checks xargs -P "$(nproc)" -n 4 clazy-standalone -p "$build" \
     >"$build/clazy.log" 2>&1 ||

@@ -21,9 +21,9 @@ struct ToldEvent {
   QObject* object;         // null for an interface of no object of its own (a notification)
   int child;               // -1: the object itself
   QAccessible::Role role;  // of the interface told of: the child's, where there is one
-  std::string name;  // of an announcement: its message
-  long long at;      // virtual time
-  bool focused;      // whether the object told of had the keyboard focus
+  std::string name;        // of an announcement: its message
+  long long at;            // virtual time
+  bool focused;            // whether the object told of had the keyboard focus
 };
 
 // Switches assistive technology on for as long as it lives and records what the program tells

@@ -315,7 +315,7 @@ TEST_F(TellingTest, TheWindowIsAFrameNamedByItsCaptionAndTheMessageItsStatusBar)
 struct ListCase {
   const char* what;
   std::function<void(TForm1&)> act;
-  TListBox* TForm1::*list;
+  TListBox* TForm1::* list;
   bool focused;  // whether the list has the keyboard focus, and so may tell it has
 };
 

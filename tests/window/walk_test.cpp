@@ -45,10 +45,9 @@ class WalkBehaviour : public WalkTest {
 
   // What ListBox2 and Label1 held when the list was last emptied.
   void RecordClears() {
-    clearWatch =
-        QObject::connect(form->ListBox2->model(), &QAbstractItemModel::modelAboutToBeReset, [this] {
-          clears.push_back({form->Label1->Caption(), form->ListBox2->Items().Count()});
-        });
+    clearWatch = QObject::connect(
+        form->ListBox2->model(), &QAbstractItemModel::modelAboutToBeReset,
+        [this] { clears.push_back({form->Label1->Caption(), form->ListBox2->Items().Count()}); });
   }
 
   std::array<std::string, 4> CellTexts(int find) const {

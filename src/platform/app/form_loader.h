@@ -30,7 +30,7 @@ class Publish {
   explicit Publish(std::string className) { published_.className = std::move(className); }
 
   template <typename Control>
-  Publish& Field(const std::string& name, Control* Form::*member) {
+  Publish& Field(const std::string& name, Control* Form::* member) {
     published_.fields[name] = [member](TForm& form, TControl& control) {
       auto* typed = qobject_cast<Control*>(&control.Widget());
       if (typed == nullptr) return false;

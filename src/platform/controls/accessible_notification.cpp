@@ -93,8 +93,9 @@ QWidget& AccessibleNotification::Source() const { return *static_cast<QWidget*>(
 
 QList<QAccessibleInterface*> NotificationsOf(const QWidget& window) {
   QList<QAccessibleInterface*> found;
-  for (const AccessibleNotification* notification :
-       window.findChildren<AccessibleNotification*>()) {
+  const QList<AccessibleNotification*> notifications =
+      window.findChildren<AccessibleNotification*>();
+  for (const AccessibleNotification* notification : notifications) {
     if (notification->Source().window() == &window && notification->Interface() != nullptr) {
       found.append(notification->Interface());
     }

@@ -50,7 +50,8 @@ class ScrollRange final : public QObject {
  private:
   void Recompute() {
     QSize reach(0, 0);
-    for (const QWidget* child : area_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    const QList<QWidget*> children = area_.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    for (const QWidget* child : children) {
       if (child->isHidden()) continue;
       reach =
           reach.expandedTo(QSize(child->geometry().right() + 1, child->geometry().bottom() + 1));
@@ -138,7 +139,8 @@ void TForm::FollowDesktopPalette() {
   // takes its colours from them, whatever a desktop tool handed it.
   std::set<const QWidget*> controls;
   for (const TControl* control : controls_) controls.insert(&control->Widget());
-  for (QWidget* widget : findChildren<QWidget*>()) {
+  const QList<QWidget*> widgets = findChildren<QWidget*>();
+  for (QWidget* widget : widgets) {
     if (!controls.contains(widget) && widget->testAttribute(Qt::WA_SetPalette)) {
       widget->setPalette(QPalette());
     }

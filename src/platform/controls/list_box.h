@@ -27,7 +27,9 @@ class ListBoxStrings {
     return -1;
   }
   // Appends at the end and returns the new entry's index.
-  int Add(const std::string& text) requires(!std::is_const_v<List>) {
+  int Add(const std::string& text)
+    requires(!std::is_const_v<List>)
+  {
     list_.addItem(QString::fromStdString(text));
     return list_.count() - 1;
   }

@@ -23,7 +23,8 @@ bool TMemo::SetProperty(std::string_view name, const LayoutValue& value) {
 
 std::vector<std::string> TMemo::Lines() const {
   std::vector<std::string> lines;
-  for (const QString& line : toPlainText().split(QLatin1Char('\n'))) {
+  const QStringList shown = toPlainText().split(QLatin1Char('\n'));
+  for (const QString& line : shown) {
     lines.push_back(line.toStdString());
   }
   return lines;

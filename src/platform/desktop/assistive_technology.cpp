@@ -46,7 +46,8 @@ class DeliveredCalls final : public QObject {
 
 void DeliverCalls(QObject& root) {
   QList<QPointer<QObject>> receivers{&root};
-  for (QObject* descendant : root.findChildren<QObject*>()) receivers.append(descendant);
+  const QList<QObject*> descendants = root.findChildren<QObject*>();
+  for (QObject* descendant : descendants) receivers.append(descendant);
   // A call may delete other receivers: each is looked at only while it lives.
   for (const QPointer<QObject>& receiver : receivers) {
     if (!receiver.isNull()) QCoreApplication::sendPostedEvents(receiver, QEvent::MetaCall);

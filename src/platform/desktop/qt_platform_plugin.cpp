@@ -151,7 +151,8 @@ std::string XFault(const std::string& name) {
 // which Qt would search after its own.
 std::vector<std::string> PlatformPlugins(const std::string& folder) {
   std::vector<std::string> names;
-  for (const QString& key : QPlatformIntegrationFactory::keys(QString::fromStdString(folder))) {
+  const QStringList keys = QPlatformIntegrationFactory::keys(QString::fromStdString(folder));
+  for (const QString& key : keys) {
     // A plug-in found in the folder comes with the folder's name after a space.
     names.push_back(Lower(key.section(u' ', 0, 0).toStdString()));
   }
