@@ -199,7 +199,7 @@ class Player {
     };
     clock_.onSleep = [this](int ms) { DuringSleep(ms); };
     // Closing is always allowed, and closing the main window ends the event loop.
-    form_.OnCloseQuery = [this, original = form_.OnCloseQuery](TObject* sender, bool& canClose) {
+    form_.OnCloseQuery = [original = form_.OnCloseQuery](TObject* sender, bool& canClose) {
       original(sender, canClose);
       if (!canClose) throw Failure{"the window refused to close"};
     };

@@ -169,7 +169,7 @@ TEST_P(PaletteTest, EveryTextIsReadableOnWhatItIsDrawnOn) {
   DuringPause(1, [&] {
     if (changesDuringTheWalk) palette.emplace(DarkPalette());
   });
-  DuringPause(2, [this] {  // the window has heard of the new palette by now
+  DuringPause(2, [] {  // the window has heard of the new palette by now
     if (GetParam() == DarkFrom::ADesktopToolDuringAWalk) HandEveryWidget(DarkPalette());
   });
   // Three finds into the walk: both labels, both lists and picked cells show.

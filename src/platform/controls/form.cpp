@@ -7,6 +7,7 @@
 #include <QScrollArea>
 #include <QWindow>
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/controls/property_values.h"
@@ -164,14 +165,16 @@ void TForm::DockBottom(TControl& control) {
 }
 
 void TForm::ApplyTabOrder() {
+  // By tab order, and controls of the same one in the order they were made. (Not by
+  // std::stable_sort: with libstdc++ 12, clang warns of the deprecated buffer it uses.)
+  std::multimap<int, TControl*> byTabOrder;
+  for (TControl* control : controls_) {
+    if (control->TabStop() && (control->Widget().focusPolicy() & Qt::TabFocus)) {
+      byTabOrder.emplace(control->TabOrder(), control);
+    }
+  }
   tabCycle_.clear();
-  std::copy_if(controls_.begin(), controls_.end(), std::back_inserter(tabCycle_),
-               [](const TControl* control) {
-                 return control->TabStop() && (control->Widget().focusPolicy() & Qt::TabFocus);
-               });
-  std::stable_sort(tabCycle_.begin(), tabCycle_.end(), [](const TControl* a, const TControl* b) {
-    return a->TabOrder() < b->TabOrder();
-  });
+  for (const auto& [order, control] : byTabOrder) tabCycle_.push_back(control);
   for (std::size_t i = 1; i < tabCycle_.size(); ++i) {
     QWidget::setTabOrder(&tabCycle_[i - 1]->Widget(), &tabCycle_[i]->Widget());
   }

@@ -1,15 +1,13 @@
 #include "platform/desktop/assistive_technology.h"
 
-#include <qpa/qplatformaccessibility.h>
-#include <qpa/qplatformintegration.h>
-
-#include <QtGui/private/qguiapplication_p.h>
 #include <QAccessible>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
 #include <algorithm>
 #include <thread>
+
+#include "platform/desktop/qt_private.h"
 
 namespace {
 

@@ -3,8 +3,11 @@
 #include <poll.h>
 #include <xcb/xcb.h>
 
-#include <qpa/qplatformnativeinterface.h>
 #include <QGuiApplication>
+#include <QtGlobal>
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+#include <qpa/qplatformnativeinterface.h>
+#endif
 #include <cerrno>
 #include <cstdlib>
 #include <memory>
@@ -30,9 +33,16 @@ void RoundTrip(xcb_connection_t* connection) {
 }
 
 wl_display* QtWaylandDisplay() {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 5, 0)
+  if (qGuiApp == nullptr) return nullptr;
+  const auto* wayland = qGuiApp->nativeInterface<QNativeInterface::QWaylandApplication>();
+  return wayland != nullptr ? wayland->display() : nullptr;
+#else
+  // Qt 6.4 tells the display only through its platform interface.
   QPlatformNativeInterface* native = QGuiApplication::platformNativeInterface();
   if (native == nullptr) return nullptr;
   return static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"));
+#endif
 }
 
 // Waits until the descriptor is ready for `events`; false when the deadline passed first.

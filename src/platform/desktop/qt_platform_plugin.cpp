@@ -2,7 +2,6 @@
 
 #include <xcb/xcb.h>
 
-#include <qpa/qplatformintegrationfactory_p.h>
 #include <QString>
 #include <QStringList>
 #include <algorithm>
@@ -17,6 +16,7 @@
 #include <string_view>
 
 #include "platform/desktop/display.h"
+#include "platform/desktop/qt_private.h"
 #include "platform/desktop/wayland_client.h"
 
 namespace {
