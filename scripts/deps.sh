@@ -12,12 +12,13 @@ build=(g++ make cmake pkg-config qt6-base-dev qt6-base-private-dev libxcb1-dev l
 # a dark colour scheme (qt6ct), a sound server with a silent sink (pulseaudio) and the Orca
 # screen reader, speaking with espeak-ng through speech-dispatcher, its settings switched on with
 # gsettings; and they watch for X bells with a listener built against Xlib. The benchmarks drive
-# the program on X through XTest and watch it through DAMAGE (xcb's bindings of both).
+# the program on X through XTest and watch it through DAMAGE (xcb's bindings of both). The
+# in-process tests are built with clang too, and lint runs LLVM 19's tools, clazy and pyflakes.
 testing=(libgtest-dev xvfb xdotool python3 python3-xlib dbus-daemon at-spi2-core python3-pyatspi
          desktop-file-utils appstream lintian dpkg-dev file strace valgrind
          weston xcursor-themes openbox qt6ct pulseaudio pulseaudio-utils sox libx11-dev
          orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libglib2.0-bin
-         libxcb-xtest0-dev libxcb-damage0-dev git clang-19 clang-format-19 clang-tidy-19 clazy)
+         libxcb-xtest0-dev libxcb-damage0-dev git clang-19 clang-format-19 clang-tidy-19 clazy pyflakes3)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Checks that every C++ source is formatted as .clang-format says, and that clang-tidy (as
-# .clang-tidy configures it) and clazy (with the checks below) find nothing in src/. Any finding
-# fails.
+# Checks that pyflakes finds nothing in the Python test and benchmark scripts, that every C++
+# source is formatted as .clang-format says, and that clang-tidy (as .clang-tidy configures it)
+# and clazy (with the checks below) find nothing in src/. Any finding fails.
 #   lint.sh BUILD_DIR   (a configured build, for its compile_commands.json)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,6 +24,10 @@ if [ ${#sources[@]} -eq 0 ] || [ ${#program[@]} -eq 0 ]; then
   echo "lint.sh: no C++ sources found under $PWD" >&2
   exit 1
 fi
+
+mapfile -t scripts < <(git ls-files '*.py' 2>/dev/null || find tests bench -name '*.py')
+pyflakes3 "${scripts[@]}"
+echo "pyflakes: ${#scripts[@]} Python files without a finding"
 
 clang-format-$llvm --dry-run -Werror "${sources[@]}"
 echo "clang-format-$llvm: ${#sources[@]} files as formatted"

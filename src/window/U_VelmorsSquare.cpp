@@ -123,10 +123,8 @@ void TForm1::ShowBtnClick(TObject* /*Sender*/) {
 
   if (stops) {
     // A walk is running, and this click is handled from inside it: ask it to end.
-    SetTag(1);
-    ShowBtn->SetCaption(std::string(rules::ShowMeCaption));
-    AttachGrid1Click();
-    EmptyPickText();
+    SetTag(StopAsked);
+    EndWalkDisplay();
     Label1->SetCaption("");
     return;
   }
@@ -135,7 +133,7 @@ void TForm1::ShowBtnClick(TObject* /*Sender*/) {
   ShowBtn->SetCaption(std::string(rules::StopCaption));
   Grid1->OnClick = nullptr;  // grid clicks are not picks while the walk runs
   int find = 0;
-  SetTag(0);
+  SetTag(Walking);
   constexpr int Last = rules::CellCount - 1;
   for (int i = 0; i <= Last - 3; ++i) {
     PickText[1] = CellText(i);
@@ -157,19 +155,17 @@ void TForm1::ShowBtnClick(TObject* /*Sender*/) {
           ListBox2->SetItemIndex(ListBox2->Items().Count() - 1);
           // The grid shows the find now; a Stop, a close or a pick may be handled in here.
           Application->ProcessMessages();
-          if (Tag() == 1 || Application->Terminated()) return;
+          if (Tag() == StopAsked || Application->Terminated()) return;
           Sleep(rules::WalkPauseMs);
         }
       }
     }
   }
-  ShowBtn->SetCaption(std::string(rules::ShowMeCaption));
-  AttachGrid1Click();
-  EmptyPickText();
+  EndWalkDisplay();
 }
 
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
-  SetTag(1);  // a walk running underneath ends at its next look at the flag
+  SetTag(StopAsked);  // a walk running underneath ends at its next look at the flag
   CanClose = true;
 }
 
@@ -204,6 +200,12 @@ void TForm1::ShowTempMsg(const std::string& message) {
 
 void TForm1::AttachGrid1Click() {
   Grid1->OnClick = [this](TObject* sender) { Grid1Click(sender); };
+}
+
+void TForm1::EndWalkDisplay() {
+  ShowBtn->SetCaption(std::string(rules::ShowMeCaption));
+  AttachGrid1Click();
+  EmptyPickText();
 }
 
 std::string TForm1::CellText(int index) const {

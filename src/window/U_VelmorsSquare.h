@@ -23,14 +23,15 @@ class TForm1 : public TForm {
   // Builds the window from the given layout text instead.
   explicit TForm1(const std::string& layout);
 
-  TStringGrid* Grid1 = nullptr;
-  TButton* ShowBtn = nullptr;
-  TLabel* Label1 = nullptr;
-  TMemo* Memo1 = nullptr;
-  TListBox* ListBox1 = nullptr;
-  TLabel* Msglbl = nullptr;
-  TListBox* ListBox2 = nullptr;
-  TStaticText* StaticText1 = nullptr;
+  // The window's controls, made and set by the stored layout (the window owns them).
+  TStringGrid* Grid1 = nullptr;        // the square: the picks, and the walk's finds
+  TButton* ShowBtn = nullptr;          // "Show me", from twenty solutions on; "Stop" in a walk
+  TLabel* Label1 = nullptr;            // the number of the walk's current find
+  TMemo* Memo1 = nullptr;              // the instructions
+  TListBox* ListBox1 = nullptr;        // the player's solutions, in the order found
+  TLabel* Msglbl = nullptr;            // the count of solutions, or a timed message
+  TListBox* ListBox2 = nullptr;        // the walk's finds
+  TStaticText* StaticText1 = nullptr;  // the credit line, a link to the maker's page
 
   void FormActivate(TObject* Sender);
   void ShowBtnClick(TObject* Sender);
@@ -45,6 +46,10 @@ class TForm1 : public TForm {
   // cannot nest walks until the stack runs out.
   static constexpr int MostWalksAtOnce = 64;
 
+  // The window's Tag is the walk's stop flag: set, it asks a running walk to end.
+  static constexpr int StopAsked = 1;
+  static constexpr int Walking = 0;
+
  private:
   friend class TForm1Inspector;  // lets tests read the pick set
 
@@ -52,6 +57,8 @@ class TForm1 : public TForm {
   void ShowTempMsg(const std::string& message);
   void EmptyPickText();
   void AttachGrid1Click();
+  // Back from a walk: the button offers a walk again, grid clicks pick, no find is shown.
+  void EndWalkDisplay();
   // Whether a cell with this text is one of the pick set's, and so shown highlighted.
   bool IsPicked(const std::string& text) const;
   // What a screen reader is told of such a cell: picked, refused a second time, or nothing.

@@ -14,7 +14,6 @@ import tempfile
 import time
 
 from Xlib import X, Xatom, display as xdisplay
-from Xlib.ext import xfixes
 from Xlib.protocol import event as xevent
 
 DEFAULT_TIMEOUT = 20.0

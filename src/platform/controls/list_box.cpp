@@ -64,7 +64,7 @@ TListBox::TListBox(QWidget* parent) : QListWidget(parent), TControl(this, clWind
 
 void TListBox::rowsInserted(const QModelIndex& parent, int start, int end) {
   // The rows' painter comes with the first row: an empty list paints none, and a painter set
-  // at start costs the start 0.1 M instructions a list.
+  // at start would make every start pay for it.
   if (rowPainter_ == nullptr) {
     rowPainter_ = new RowDelegate(*this, this);
     setItemDelegate(rowPainter_);

@@ -16,8 +16,8 @@
 namespace {
 
 // How long a ring waits for the sound server before the X bell rings instead. The first bell
-// takes 3 to 6 ms (libcanberra loaded, the connection opened, the sound uploaded) and later
-// ones under 1 ms: room for a busy machine, and still soon enough to answer the click.
+// takes a few milliseconds (libcanberra loaded, the connection opened, the sound uploaded) and
+// later ones less: this leaves room for a busy machine, and still answers the click soon.
 constexpr std::chrono::milliseconds SoundServerBound{200};
 
 // Qt has no beep on Wayland, and desktops seldom make the X bell audible: the sound theme's

@@ -9,7 +9,7 @@
 namespace {
 
 // Loaded, not linked: binding libcanberra and the decoders it needs would cost every start of
-// the program about two million instructions, for a sound that may never be asked for.
+// the program, for a sound that may never be asked for (bench/README.md has the figure).
 constexpr const char* LibraryFile = "libcanberra.so.0";
 
 bool IsSet(const char* name) {

@@ -33,6 +33,9 @@ class TStringGrid : public QFrame, public TControl {
 
   TCanvas& Canvas() { return canvas_; }
 
+  // Bound by name: the stored layout says "OnClick = Grid1Click", the form loader
+  // (app/form_loader.cpp) finds the handler the window published under that name
+  // (TForm1::Published) and sets it here through Event() below.
   TNotifyEvent OnClick;
   TDrawCellEvent OnDrawCell;
   // Which cells the program shows marked, so that assistive technology can tell too.
