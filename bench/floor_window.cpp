@@ -17,6 +17,7 @@
 #include <QWidget>
 #include <array>
 
+#include "bench/floor_places.h"
 #include "bench/floor_texts.h"
 
 namespace {
@@ -44,7 +45,7 @@ class Square final : public QFrame {
  protected:
   void paintEvent(QPaintEvent* event) override {
     QFrame::paintEvent(event);
-    constexpr int Cell = 32;
+    constexpr int Cell = layout::Cell;
     constexpr int Pitch = Cell + 1;  // a cell and the line right of or below it
     constexpr int Lines = Side * Pitch;
     QPainter painter(this);
@@ -80,23 +81,25 @@ int main(int argc, char* argv[]) {
   QWidget window;
   window.setWindowTitle(QStringLiteral("Velmor's Magic Square"));
   window.setFont(Face(13, true, false));
-  window.resize(632, 453);
+  window.resize(layout::Client);
   const QSize desktop = QGuiApplication::primaryScreen()->virtualGeometry().size();
-  window.move((desktop.width() - 640) / 2, (desktop.height() - 480) / 2);
+  window.move((desktop.width() - layout::Window.width()) / 2,
+              (desktop.height() - layout::Window.height()) / 2);
 
-  for (const int left : {526, 296}) {  // the find's number and the message, empty at the start
+  // The find's number and the message, empty at the start.
+  for (const QRect& place : {layout::Label1, layout::Msglbl}) {
     auto* label = new QLabel(&window);
-    label->setGeometry(left, 176, 5, 16);
+    label->setGeometry(place);
   }
   auto* square = new Square(&window);
-  square->setGeometry(296, 16, 137, 137);
+  square->setGeometry(layout::Grid1);
   square->setAccessibleName(QStringLiteral("Magic square"));
   auto* show = new QPushButton(QStringLiteral("Show me"), &window);
-  show->setGeometry(456, 16, 129, 25);
+  show->setGeometry(layout::ShowBtn);
   show->hide();
 
   auto* memo = new QPlainTextEdit(&window);
-  memo->setGeometry(16, 16, 257, 369);
+  memo->setGeometry(layout::Memo1);
   memo->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
   memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   memo->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -106,15 +109,15 @@ int main(int argc, char* argv[]) {
   memo->setPalette(yellow);
   memo->setPlainText(QString::fromUtf8(InstructionsText));
 
-  for (const int left : {296, 464}) {
+  for (const QRect& place : {layout::ListBox1, layout::ListBox2}) {
     auto* list = new QListWidget(&window);
-    list->setGeometry(left, 200, 145, 209);
+    list->setGeometry(place);
     list->setFrameStyle(QFrame::WinPanel | QFrame::Sunken);
-    if (left != 296) list->hide();  // all solutions, shown by the walk
+    if (place == layout::ListBox2) list->hide();  // all solutions, shown by the walk
   }
 
   auto* credit = new QLabel(QString::fromUtf8(CreditText), &window);
-  credit->setGeometry(0, 433, 632, 20);
+  credit->setGeometry(layout::StaticText1);
   credit->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   credit->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
   credit->setFont(Face(13, false, true));

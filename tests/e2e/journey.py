@@ -28,5 +28,5 @@ def play(session, win, opener, timeout=60):
     session.click(win, *velmor.button_centre())  # Stop
     wait_until(lambda: session.area(win, *velmor.LABEL1) == before, "the walk stopped",
                timeout=timeout)
-    session.click(win, 316, 443)
+    session.click(win, *velmor.CREDIT_CENTRE)
     wait_until(opener.runs, "the URL opener", timeout=timeout)

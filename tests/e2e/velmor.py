@@ -3,20 +3,28 @@ of play that tests share."""
 
 import time
 
+import layout
 from xsession import TestFailure, wait_until
 
 CAPTION = "Velmor's Magic Square"
-CLIENT_SIZE = (632, 453)
-GRID = (296, 16)
+
+# The places of the controls, from the stored layout the program is built with.
+_LAYOUT = layout.read()
+CLIENT_SIZE = (_LAYOUT["Form1"]["ClientWidth"], _LAYOUT["Form1"]["ClientHeight"])
+GRID = layout.box(_LAYOUT, "Grid1")[:2]
+CELL = _LAYOUT["Grid1"]["DefaultColWidth"]
+MSGLBL = layout.box(_LAYOUT, "Msglbl")[:2]
+LIST_BOX1 = layout.box(_LAYOUT, "ListBox1")
+SHOW_BTN = layout.box(_LAYOUT, "ShowBtn")
+LIST_BOX2 = layout.box(_LAYOUT, "ListBox2")
+CREDIT = layout.box(_LAYOUT, "StaticText1")
+CREDIT_CENTRE = (CREDIT[0] + CREDIT[2] // 2, CREDIT[1] + CREDIT[3] // 2)
+# What the layout does not say: the grid's frame and lines, as the platform draws them, and
+# the areas the labels' texts cover, which grow with the texts (the longest of each).
 GRID_BORDER = 2
-CELL = 32
 LINE = 1
-MSGLBL = (296, 176)
 MESSAGE = (*MSGLBL, 220, 14)  # where Msglbl's text shows
-LIST_BOX1 = (296, 200, 145, 209)
-SHOW_BTN = (456, 16, 129, 25)
-LABEL1 = (526, 176, 60, 15)
-LIST_BOX2 = (464, 200, 145, 209)
+LABEL1 = (*layout.box(_LAYOUT, "Label1")[:2], 60, 15)
 
 LIME = (0, 255, 0)
 RED = (255, 0, 0)

@@ -69,8 +69,8 @@ def test(program):
 
         # The credit line, double-clicked: the opener runs once, with the address as its one
         # argument.
-        session.xdotool("mousemove", "--window", win.id, 316, 443, "click", "--repeat", "2",
-                        "--delay", "40", "1")
+        session.xdotool("mousemove", "--window", win.id, *velmor.CREDIT_CENTRE,
+                        "click", "--repeat", "2", "--delay", "40", "1")
         arguments = wait_until(opener.runs, "the URL opener to run")[0]
         check(arguments == [address], f"the opener got {arguments}, expected [{address!r}]")
         session.finish(app, win)  # the program has handled every click by the time it ends
