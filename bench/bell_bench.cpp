@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "bench/timing.h"
-#include "platform/desktop/bell.h"
+#include "platform/desktop/sound/bell.h"
 #include "window/identity.h"
 
 constexpr int PauseMs = 300;

@@ -25,7 +25,7 @@
 
 #include "bench/timing.h"
 #include "platform/app/application.h"
-#include "platform/desktop/clock.h"
+#include "platform/desktop/clock/clock.h"
 #include "rules/magic_square.h"
 #include "support/form_access.h"
 #include "support/posted_input.h"

@@ -1,8 +1,8 @@
 #include "window/U_VelmorsSquare.h"
 
 #include "platform/app/application.h"
-#include "platform/desktop/bell.h"
-#include "platform/desktop/clock.h"
+#include "platform/desktop/clock/clock.h"
+#include "platform/desktop/sound/bell.h"
 #include "platform/desktop/url_opener.h"
 #include "rules/magic_square.h"
 #include "rules/texts.h"

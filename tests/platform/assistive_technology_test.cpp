@@ -1,4 +1,4 @@
-#include "platform/desktop/assistive_technology.h"
+#include "platform/desktop/clock/assistive_technology.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop/qt_platform_plugin.h"
+#include "platform/desktop/startup/qt_platform_plugin.h"
 
 namespace {
 

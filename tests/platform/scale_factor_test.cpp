@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/desktop/scale_factor.h"
+#include "platform/desktop/startup/scale_factor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/desktop/bell.h"
+#include "platform/desktop/sound/bell.h"
 
 // Counts beeps instead of sounding them, for the lifetime of this object.
 class RecordingBell final : public Bell {

@@ -4,7 +4,7 @@
 #include <map>
 #include <vector>
 
-#include "platform/desktop/clock.h"
+#include "platform/desktop/clock/clock.h"
 
 // A clock whose sleeps return at once, advancing virtual time instead. Actions scheduled at a
 // virtual time run during the sleep that passes it, as if the user acted then.

@@ -9,8 +9,8 @@
 
 #include "platform/controls/accessibility.h"
 #include "platform/controls/pending_repaint.h"
-#include "platform/desktop/display.h"
-#include "platform/desktop/scale_factor.h"
+#include "platform/desktop/display/display.h"
+#include "platform/desktop/startup/scale_factor.h"
 
 TApplication* Application = nullptr;
 

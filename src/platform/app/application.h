@@ -8,7 +8,7 @@
 
 #include "platform/controls/form.h"
 #include "platform/controls/types.h"
-#include "platform/desktop/qt_platform_plugin.h"
+#include "platform/desktop/startup/qt_platform_plugin.h"
 
 // The program's application object: it owns the forms and runs the event loop. While it exists
 // it is reachable as Application.

@@ -5,7 +5,7 @@
 #include <QFontMetrics>
 #include <QPainter>
 
-#include "platform/desktop/display.h"
+#include "platform/desktop/display/display.h"
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent), TCaptionedControl(this) {
   setTextFormat(Qt::PlainText);

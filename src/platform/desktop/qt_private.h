@@ -16,12 +16,12 @@
 static_assert(std::is_same_v<decltype(&QGuiApplicationPrivate::platformIntegration),
                              QPlatformIntegration* (*)()>,
               "Qt's QGuiApplicationPrivate::platformIntegration() has changed: the accessibility "
-              "bridge is found through it (desktop/assistive_technology.cpp)");
+              "bridge is found through it (desktop/clock/assistive_technology.cpp)");
 static_assert(std::is_same_v<decltype(&QPlatformIntegration::accessibility),
                              QPlatformAccessibility* (QPlatformIntegration::*)() const>,
               "Qt's QPlatformIntegration::accessibility() has changed: the accessibility bridge "
-              "is found through it (desktop/assistive_technology.cpp)");
+              "is found through it (desktop/clock/assistive_technology.cpp)");
 static_assert(
     std::is_same_v<decltype(&QPlatformIntegrationFactory::keys), QStringList (*)(const QString&)>,
     "Qt's QPlatformIntegrationFactory::keys() has changed: the platform plug-ins are "
-    "listed through it (desktop/qt_platform_plugin.cpp)");
+    "listed through it (desktop/startup/qt_platform_plugin.cpp)");

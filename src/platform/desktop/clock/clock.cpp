@@ -1,11 +1,11 @@
-#include "platform/desktop/clock.h"
+#include "platform/desktop/clock/clock.h"
 
 #include <sys/prctl.h>
 
 #include <chrono>
 #include <thread>
 
-#include "platform/desktop/assistive_technology.h"
+#include "platform/desktop/clock/assistive_technology.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/bell.h"
+#include "platform/desktop/sound/bell.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -9,9 +9,9 @@
 #include <string>
 #include <utility>
 
-#include "platform/desktop/display.h"
-#include "platform/desktop/event_sounds.h"
-#include "platform/desktop/sound_worker.h"
+#include "platform/desktop/display/display.h"
+#include "platform/desktop/sound/event_sounds.h"
+#include "platform/desktop/sound/sound_worker.h"
 
 namespace {
 

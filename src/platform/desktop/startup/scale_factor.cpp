@@ -1,4 +1,4 @@
-#include "platform/desktop/scale_factor.h"
+#include "platform/desktop/startup/scale_factor.h"
 
 #include <QByteArray>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "platform/desktop/wayland_client.h"
+#include "platform/desktop/display/wayland_client.h"
 
 #include <dlfcn.h>
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/qt_platform_plugin.h"
+#include "platform/desktop/startup/qt_platform_plugin.h"
 
 #include <xcb/xcb.h>
 
@@ -15,9 +15,9 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/desktop/display.h"
+#include "platform/desktop/display/display.h"
+#include "platform/desktop/display/wayland_client.h"
 #include "platform/desktop/qt_private.h"
-#include "platform/desktop/wayland_client.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/desktop/event_sounds.h"
+#include "platform/desktop/sound/event_sounds.h"
 
 #include <canberra.h>
 #include <dlfcn.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/display.h"
+#include "platform/desktop/display/display.h"
 
 #include <poll.h>
 #include <xcb/xcb.h>
@@ -12,7 +12,7 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/desktop/wayland_client.h"
+#include "platform/desktop/display/wayland_client.h"
 
 namespace {
 

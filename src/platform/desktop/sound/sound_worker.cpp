@@ -1,4 +1,4 @@
-#include "platform/desktop/sound_worker.h"
+#include "platform/desktop/sound/sound_worker.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
