@@ -132,9 +132,16 @@ def plan_solutions(start, found, wanted):
 
 # --- the journey ------------------------------------------------------------------------------
 
+# Orca 48 keeps every description it reads for up to 2 s and drops them all every 2 s, saying
+# so in its log (generator.py, _clear_stored_data): a cell read meanwhile, as reading a row
+# reads each of its cells, is spoken with the description it had then. Orca 43 keeps none.
+DESCRIPTIONS_DROPPED = "GENERATOR: Clearing cache."
+
+
 class Journey:
     def __init__(self, session):
         self.session = session
+        self.quiet_from = 0  # where the log stood when Orca went quiet after the last key
 
     def press(self, *keys, heard=None, timeout=MESSAGE_DEADLINE):
         """Presses the keys; returns the time, and what Orca said until heard(what it said)
@@ -145,7 +152,20 @@ class Journey:
         if heard is not None:
             self.wait_for(mark, heard, "the speech", timeout)
         self.session.wait_quiet()
+        self.quiet_from = self.session.mark()
         return at, self.session.spoken_since(mark)
+
+    def after_descriptions_dropped(self):
+        """A patient player's next key, after the speech of the last: with Orca 48, once Orca
+        has dropped the descriptions it read for the last key (which its speech would outlast
+        by ear). Orca 43 keeps none to drop."""
+        lines = self.session.log_lines()
+        if not any(DESCRIPTIONS_DROPPED in line for line in lines):
+            return
+        since = self.quiet_from
+        wait_until(lambda: any(DESCRIPTIONS_DROPPED in line
+                               for line in self.session.log_lines()[since:]),
+                   "Orca to drop the descriptions it read", timeout=5)
 
     def wait_for(self, mark, heard, what, timeout):
         """Waits until heard(what Orca said since the mark) holds; it is judged afterwards, so
@@ -157,7 +177,9 @@ class Journey:
             pass
 
     def move(self, key, value, told, what):
-        """A move onto the cell with the value: the cell spoken first, then how it is told."""
+        """A move onto the cell with the value, at a patient pace: the cell spoken first, then
+        how it is told."""
+        self.after_descriptions_dropped()
         _, spoken = self.press(key, heard=lambda said: f"{value}." in said)
         said = [s.text for s in spoken]
         if not cell_first(said, value):
@@ -167,8 +189,9 @@ class Journey:
         return said
 
     def message(self, key, value, text, what):
-        """The move that ends a set: the cell spoken first, then the message within the
-        deadline."""
+        """The move that ends a set, at a patient pace: the cell spoken first, then the
+        message within the deadline."""
+        self.after_descriptions_dropped()
         at, spoken = self.press(key, heard=lambda said: says(said, text))
         said = [s.text for s in spoken]
         if not cell_first(said, value):
@@ -197,6 +220,7 @@ def test(program):
             raise TestFailure(f"at start the current cell was not spoken: "
                               f"{session.texts_since(mark)}")
         session.wait_quiet()
+        journey.quiet_from = session.mark()
 
         # 1, 2. Picks speak the cell first and tell it picked; a repeat is told refused.
         journey.move("Right", 3, PICKED, "first pick")
