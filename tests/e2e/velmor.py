@@ -17,6 +17,7 @@ MSGLBL = layout.box(_LAYOUT, "Msglbl")[:2]
 LIST_BOX1 = layout.box(_LAYOUT, "ListBox1")
 SHOW_BTN = layout.box(_LAYOUT, "ShowBtn")
 LIST_BOX2 = layout.box(_LAYOUT, "ListBox2")
+MEMO = layout.box(_LAYOUT, "Memo1")
 CREDIT = layout.box(_LAYOUT, "StaticText1")
 CREDIT_CENTRE = (CREDIT[0] + CREDIT[2] // 2, CREDIT[1] + CREDIT[3] // 2)
 # What the layout does not say: the grid's frame and lines, as the platform draws them, and
