@@ -260,13 +260,3 @@ class OrcaSession(XSession):
         except TestFailure as failure:
             raise TestFailure(f"{failure}; it said {self.texts_since(mark)}") from None
         return texts
-
-    # --- keys ------------------------------------------------------------------------------
-
-    def press(self, *keys, quiet=QUIET):
-        """Presses the keys, one after another, and returns what Orca said from the first key
-        until its log went quiet."""
-        mark = self.mark()
-        self.key(*keys)
-        self.wait_quiet(quiet)
-        return self.texts_since(mark)

@@ -3,7 +3,8 @@
 The journey enters the grid, picks, repeats a pick, finds a solution, finds it again, makes a
 wrong total, asks Orca where it is, for the window's title and for the status bar, finds twenty
 solutions, walks through the solutions with "Show me", stops the walk and goes back to the
-grid. After each step it reads what Orca said from Orca's own log and checks it:
+grid. After each step it reads what Orca said from Orca's own log and checks it; each step
+reports on its own, and a failed one does not stop the steps after it:
 
 - entering the grid speaks the current cell's value, and every move speaks the cell moved to
   before anything else;
@@ -142,6 +143,14 @@ class Journey:
     def __init__(self, session):
         self.session = session
         self.quiet_from = 0  # where the log stood when Orca went quiet after the last key
+        self.problems = []  # what the current step found wrong, in order
+
+    def expect(self, holds, problem):
+        """Notes the problem unless the check holds: a step goes on with its keys after a
+        failed check, so that the game is where the next step expects it."""
+        if not holds:
+            self.problems.append(problem)
+        return holds
 
     def press(self, *keys, heard=None, timeout=MESSAGE_DEADLINE):
         """Presses the keys; returns the time, and what Orca said until heard(what it said)
@@ -182,10 +191,10 @@ class Journey:
         self.after_descriptions_dropped()
         _, spoken = self.press(key, heard=lambda said: f"{value}." in said)
         said = [s.text for s in spoken]
-        if not cell_first(said, value):
-            raise TestFailure(f"{what}: the move to {value} did not speak {value} first: {said}")
-        if told is not None and not says(said, told):
-            raise TestFailure(f"{what}: {value} was not told as {told!r}: {said}")
+        self.expect(cell_first(said, value),
+                    f"{what}: the move to {value} did not speak {value} first: {said}")
+        if told is not None:
+            self.expect(says(said, told), f"{what}: {value} was not told as {told!r}: {said}")
         return said
 
     def message(self, key, value, text, what):
@@ -194,14 +203,187 @@ class Journey:
         self.after_descriptions_dropped()
         at, spoken = self.press(key, heard=lambda said: says(said, text))
         said = [s.text for s in spoken]
-        if not cell_first(said, value):
-            raise TestFailure(f"{what}: the move to {value} did not speak {value} first: {said}")
+        self.expect(cell_first(said, value),
+                    f"{what}: the move to {value} did not speak {value} first: {said}")
         heard = [s for s in spoken if bare(s.text) == text or bare(s.text).endswith(" " + text)]
-        if not heard:
-            raise TestFailure(f"{what}: {text!r} was not spoken: {said}")
-        if heard[0].at - at > MESSAGE_DEADLINE:
-            raise TestFailure(f"{what}: {text!r} was spoken {heard[0].at - at:.2f} s after the key")
+        if self.expect(heard, f"{what}: {text!r} was not spoken: {said}"):
+            self.expect(heard[0].at - at <= MESSAGE_DEADLINE,
+                        f"{what}: {text!r} was spoken {heard[0].at - at:.2f} s after the key")
         return said
+
+
+# --- the steps of the journey, each its own report ----------------------------------------
+
+def follows_list(said):
+    return says(said, "Solutions found") or any(u.startswith("List with") for u in said)
+
+
+def enter_grid(journey, mark):
+    """Entering the grid at start speaks the current cell, 16."""
+    session = journey.session
+    try:
+        session.wait_said(mark, ["16."], timeout=10)
+    except TestFailure:
+        journey.expect(False, f"at start the current cell was not spoken: "
+                              f"{session.texts_since(mark)}")
+    session.wait_quiet()
+    journey.quiet_from = session.mark()
+
+
+def picks(journey):
+    """Picks speak the cell first and tell it picked; a repeat is told refused."""
+    journey.move("Right", 3, PICKED, "first pick")
+    journey.move("Left", 16, PICKED, "second pick")
+    journey.move("Right", 3, REFUSED, "repeat")
+    journey.move("End", 13, PICKED, "third pick")
+
+
+def solution(journey):
+    """A solution: the count spoken, and Orca stays in the grid, not in the list."""
+    said = journey.message("Left", 2, count_message(1), "a solution")
+    journey.expect(not follows_list(said), f"Orca followed the solutions list: {said}")
+    said = journey.move("Left", 3, PICKED, "the move after a solution")
+    journey.expect(not any(u.startswith("table with") for u in said),
+                   f"Orca had left the grid and came back to it: {said}")
+
+
+def solution_again(journey):
+    """The same solution again; a key pressed while the window is frozen is handled after."""
+    session = journey.session
+    journey.move("Left", 16, PICKED, "again")
+    journey.move("End", 13, PICKED, "again")
+    journey.after_descriptions_dropped()
+    mark = session.mark()
+    at = now()
+    session.key("Left", "Down")  # 2 ends the set; Down waits for the window to wake
+    journey.wait_for(mark, lambda said: "11." in said, "11", FREEZE + MESSAGE_DEADLINE)
+    session.wait_quiet()
+    journey.quiet_from = session.mark()
+    spoken = session.spoken_since(mark)
+    said = [s.text for s in spoken]
+    journey.expect(cell_first(said, 2), f"the move to 2 did not speak 2 first: {said}")
+    text = "Solution " + combination([2, 3, 13, 16]) + " already found"
+    heard = [s for s in spoken if bare(s.text).endswith(text)]
+    journey.expect(heard and heard[0].at - at <= MESSAGE_DEADLINE,
+                   f"{text!r} was not spoken within {MESSAGE_DEADLINE} s: {said}")
+    woken = [s for s in spoken if s.text == "11."]
+    if journey.expect(woken, f"the key pressed during the freeze was not handled: {said}"):
+        journey.expect(woken[0].at - at >= FREEZE - 0.1,
+                       f"a key pressed during the freeze was handled after "
+                       f"{woken[0].at - at:.2f} s, before the window woke")
+
+
+def wrong_total(journey):
+    """A wrong total: 11 (picked before), 8, 12, 7."""
+    journey.move("Right", 8, PICKED, "wrong set")
+    journey.move("Down", 12, PICKED, "wrong set")
+    journey.message("Left", 7, sorry([11, 8, 12, 7]), "a wrong total")
+
+
+def where_am_i(journey):
+    """Where Am I gives the cell's row and column."""
+    place = lambda said: any("column 3 of 4" in u and "row 3 of 4" in u for u in said)
+    _, spoken = journey.press("KP_Enter", heard=place)
+    said = [s.text for s in spoken]
+    journey.expect(place(said), f"Where Am I did not give row 3, column 3: {said}")
+
+
+def title_and_status(journey):
+    """The title command speaks the caption; pressed twice, the status bar's count."""
+    session = journey.session
+    caption = lambda said: velmor.CAPTION in [bare(u) for u in said]
+    _, spoken = journey.press("Insert+KP_Enter", heard=caption)
+    said = [s.text for s in spoken]
+    journey.expect(caption(said), f"the title command did not speak the caption: {said}")
+    count = count_message(1)
+    status = lambda said: any(bare(u) == count or u.startswith(count + " ") for u in said)
+    mark = session.mark()
+    session.xdotool("key", "--delay", "80", "Insert+KP_Enter", "Insert+KP_Enter")
+    journey.wait_for(mark, status, "the status bar", MESSAGE_DEADLINE)
+    session.wait_quiet()
+    journey.quiet_from = session.mark()
+    said = session.texts_since(mark)
+    journey.expect(status(said), f"the status-bar command did not read {count!r}: {said}")
+
+
+def nineteen_more(journey):
+    """Nineteen more solutions, a key at a time; Orca stays in the grid throughout. Returns the
+    cell the last key moved to."""
+    session = journey.session
+    steps = plan_solutions(SQUARE.index(7), {frozenset(SQUARE.index(v) for v in
+                                                       (2, 3, 13, 16))}, 19)
+    mark = session.mark()
+    for key, cell in steps:
+        # One key at a time, each once Orca has spoken the cell it moved to: Qt passes every
+        # key by the screen reader first, and gives up on it when the answer is slow.
+        key_mark = session.mark()
+        session.key(key)
+        journey.wait_for(key_mark, lambda said: f"{SQUARE[cell]}." in said, key, 10)
+    journey.wait_for(mark, lambda said: says(said, count_message(20)), "twenty",
+                     MESSAGE_DEADLINE)
+    session.wait_quiet()
+    journey.quiet_from = session.mark()
+    said = session.texts_since(mark)
+    journey.expect(says(said, count_message(20)),
+                   f"the twentieth solution's count was not spoken: {said[-12:]}")
+    journey.expect(not follows_list(said), f"Orca followed the solutions list: {said}")
+    return steps[-1][1]
+
+
+def walk(journey):
+    """"Show me" spoken when focused; the walk's finds spoken as they appear."""
+    session = journey.session
+    button = lambda said: any(has_word(u, SHOW_ME) for u in said)
+    _, spoken = journey.press("Tab", heard=button)
+    journey.expect(button([s.text for s in spoken]),
+                   f"the button was not spoken as {SHOW_ME!r}: {[s.text for s in spoken]}")
+    mark = session.mark()
+    start = now()
+    session.key("space")
+    finds = [(f"#{n}", combination([SQUARE[i] for i in cells]))
+             for n, cells in enumerate(velmor.solutions()[:10], start=1)]
+    journey.wait_for(mark, lambda said: any(finds[-1][1] in u for u in said), "the tenth",
+                     MESSAGE_DEADLINE + len(finds) * WALK_PAUSE + 2)
+    spoken = session.spoken_since(mark)
+    said = [s.text for s in spoken]
+    journey.expect(any(has_word(u, STOP) for u in said),
+                   f"the walk's button was not spoken as {STOP!r}: {said}")
+    times = []
+    for number, cells in finds:
+        number_at = [s.at for s in spoken if has_word(s.text, number)]
+        cells_at = [s.at for s in spoken if cells in s.text]
+        if not journey.expect(number_at and cells_at,
+                              f"find {number} ({cells}) was not spoken: {said}"):
+            return
+        times.append(max(number_at[0], cells_at[0]))
+    journey.expect(times[0] - start <= MESSAGE_DEADLINE,
+                   f"the first find was spoken {times[0] - start:.2f} s after the key")
+    for n, at in enumerate(times):
+        behind = at - times[0] - n * WALK_PAUSE
+        journey.expect(behind <= 0.9 * WALK_PAUSE,
+                       f"the speech fell behind the walk: find #{n + 1} was spoken "
+                       f"{behind:.2f} s late; {said}")
+
+
+def stop(journey):
+    """Stop speaks "Show me" again."""
+    session = journey.session
+    mark = session.mark()
+    session.key("space")
+    spoken_again = lambda said: any(has_word(u, SHOW_ME) for u in said)
+    journey.wait_for(mark, spoken_again, SHOW_ME, MESSAGE_DEADLINE + 3 * WALK_PAUSE)
+    journey.expect(spoken_again(session.texts_since(mark)),
+                   f"Stop did not speak {SHOW_ME!r}: {session.texts_since(mark)}")
+    session.wait_quiet()
+    journey.quiet_from = session.mark()
+
+
+def back_to_grid(journey, last):
+    """Back in the grid after the walk, the current cell is spoken."""
+    value = f"{SQUARE[last]}."
+    _, spoken = journey.press("shift+Tab", heard=lambda said: value in said)
+    said = [s.text for s in spoken]
+    journey.expect(value in said, f"back in the grid, {SQUARE[last]} was not spoken: {said}")
 
 
 def test(program):
@@ -211,145 +393,34 @@ def test(program):
         mark = session.mark()
         app = session.start_program(program)
         win = session.find_window(app.pid, velmor.CAPTION)
+        # Each step reports on its own and presses all its keys whatever it finds, so that the
+        # steps after a failed one start where they expect and report too.
+        failed = []
 
-        # 1. Entering the grid at start speaks the current cell, 16.
-        try:
-            session.wait_said(mark, ["16."], timeout=10)
-        except TestFailure:
-            session.wait_quiet()
-            raise TestFailure(f"at start the current cell was not spoken: "
-                              f"{session.texts_since(mark)}")
-        session.wait_quiet()
-        journey.quiet_from = session.mark()
+        def step(name, play):
+            journey.problems = []
+            result = play()
+            for problem in journey.problems:
+                print(f"FAIL: {name}: {problem}")
+            print(f"{'FAIL' if journey.problems else 'ok'}: {name}")
+            if journey.problems:
+                failed.append(name)
+            return result
 
-        # 1, 2. Picks speak the cell first and tell it picked; a repeat is told refused.
-        journey.move("Right", 3, PICKED, "first pick")
-        journey.move("Left", 16, PICKED, "second pick")
-        journey.move("Right", 3, REFUSED, "repeat")
-        journey.move("End", 13, PICKED, "third pick")
-
-        # 3, 5. A solution: the count spoken, and Orca stays in the grid, not in the list.
-        said = journey.message("Left", 2, count_message(1), "a solution")
-        if says(said, "Solutions found") or any(u.startswith("List with") for u in said):
-            raise TestFailure(f"Orca followed the solutions list: {said}")
-        said = journey.move("Left", 3, PICKED, "the move after a solution")
-        if any(u.startswith("table with") for u in said):
-            raise TestFailure(f"Orca had left the grid and came back to it: {said}")
-
-        # 3. The same solution again; a key pressed while the window is frozen is handled after.
-        journey.move("Left", 16, PICKED, "again")
-        journey.move("End", 13, PICKED, "again")
-        mark = session.mark()
-        at = now()
-        session.key("Left", "Down")  # 2 ends the set; Down waits for the window to wake
-        journey.wait_for(mark, lambda said: "11." in said, "11", FREEZE + MESSAGE_DEADLINE)
-        session.wait_quiet()
-        spoken = session.spoken_since(mark)
-        said = [s.text for s in spoken]
-        if not cell_first(said, 2):
-            raise TestFailure(f"the move to 2 did not speak 2 first: {said}")
-        text = "Solution " + combination([2, 3, 13, 16]) + " already found"
-        heard = [s for s in spoken if bare(s.text).endswith(text)]
-        if not heard or heard[0].at - at > MESSAGE_DEADLINE:
-            raise TestFailure(f"{text!r} was not spoken within {MESSAGE_DEADLINE} s: {said}")
-        woken = [s for s in spoken if s.text == "11."]
-        if not woken:
-            raise TestFailure(f"the key pressed during the freeze was not handled: {said}")
-        if woken[0].at - at < FREEZE - 0.1:
-            raise TestFailure(f"a key pressed during the freeze was handled after "
-                              f"{woken[0].at - at:.2f} s, before the window woke")
-
-        # 3. A wrong total: 11 (picked above), 8, 12, 7.
-        journey.move("Right", 8, PICKED, "wrong set")
-        journey.move("Down", 12, PICKED, "wrong set")
-        journey.message("Left", 7, sorry([11, 8, 12, 7]), "a wrong total")
-
-        # 1. Where Am I gives the cell's row and column.
-        _, spoken = journey.press("KP_Enter")
-        said = [s.text for s in spoken]
-        if not any("column 3 of 4" in u and "row 3 of 4" in u for u in said):
-            raise TestFailure(f"Where Am I did not give row 3, column 3: {said}")
-
-        # 4. The title command speaks the caption; pressed twice, the status bar's count.
-        _, spoken = journey.press("Insert+KP_Enter")
-        said = [s.text for s in spoken]
-        if velmor.CAPTION not in [bare(u) for u in said]:
-            raise TestFailure(f"the title command did not speak the caption: {said}")
-        mark = session.mark()
-        session.xdotool("key", "--delay", "80", "Insert+KP_Enter", "Insert+KP_Enter")
-        session.wait_quiet()
-        said = session.texts_since(mark)
-        count = count_message(1)
-        if not any(bare(u) == count or u.startswith(count + " ") for u in said):
-            raise TestFailure(f"the status-bar command did not read {count!r}: {said}")
-
-        # 5. Nineteen more solutions, a key at a time; Orca stays in the grid throughout.
-        steps = plan_solutions(SQUARE.index(7), {frozenset(SQUARE.index(v) for v in
-                                                           (2, 3, 13, 16))}, 19)
-        last = steps[-1][1]
-        mark = session.mark()
-        for key, cell in steps:
-            # One key at a time, each once Orca has spoken the cell it moved to: Qt passes every
-            # key by the screen reader first, and gives up on it when the answer is slow.
-            key_mark = session.mark()
-            session.key(key)
-            journey.wait_for(key_mark, lambda said: f"{SQUARE[cell]}." in said, key, 10)
-        journey.wait_for(mark, lambda said: says(said, count_message(20)), "twenty",
-                         MESSAGE_DEADLINE)
-        session.wait_quiet()
-        said = session.texts_since(mark)
-        if not says(said, count_message(20)):
-            raise TestFailure(f"the twentieth solution's count was not spoken: {said[-12:]}")
-        if says(said, "Solutions found") or any(u.startswith("List with") for u in said):
-            raise TestFailure(f"Orca followed the solutions list: {said}")
-
-        # 6. "Show me" spoken when focused; the walk's finds spoken as they appear.
-        _, spoken = journey.press("Tab")
-        said = [s.text for s in spoken]
-        if not any(has_word(u, SHOW_ME) for u in said):
-            raise TestFailure(f"the button was not spoken as {SHOW_ME!r}: {said}")
-        mark = session.mark()
-        start = now()
-        session.key("space")
-        finds = [(f"#{n}", combination([SQUARE[i] for i in cells]))
-                 for n, cells in enumerate(velmor.solutions()[:10], start=1)]
-        journey.wait_for(mark, lambda said: any(finds[-1][1] in u for u in said), "the tenth",
-                         MESSAGE_DEADLINE + len(finds) * WALK_PAUSE + 2)
-        spoken = session.spoken_since(mark)
-        said = [s.text for s in spoken]
-        if not any(has_word(u, STOP) for u in said):
-            raise TestFailure(f"the walk's button was not spoken as {STOP!r}: {said}")
-        times = []
-        for number, cells in finds:
-            number_at = [s.at for s in spoken if has_word(s.text, number)]
-            cells_at = [s.at for s in spoken if cells in s.text]
-            if not number_at or not cells_at:
-                raise TestFailure(f"find {number} ({cells}) was not spoken: {said}")
-            times.append(max(number_at[0], cells_at[0]))
-        if times[0] - start > MESSAGE_DEADLINE:
-            raise TestFailure(f"the first find was spoken {times[0] - start:.2f} s after the key")
-        for n, at in enumerate(times):
-            behind = at - times[0] - n * WALK_PAUSE
-            if behind > 0.9 * WALK_PAUSE:
-                raise TestFailure(f"the speech fell behind the walk: find #{n + 1} was spoken "
-                                  f"{behind:.2f} s late; {said}")
-
-        # 6. Stop speaks "Show me" again.
-        mark = session.mark()
-        session.key("space")
-        spoken_again = lambda said: any(has_word(u, SHOW_ME) for u in said)
-        journey.wait_for(mark, spoken_again, SHOW_ME, MESSAGE_DEADLINE + 3 * WALK_PAUSE)
-        if not spoken_again(session.texts_since(mark)):
-            raise TestFailure(f"Stop did not speak {SHOW_ME!r}: {session.texts_since(mark)}")
-        session.wait_quiet()
-
-        # 1. Back in the grid after the walk, the current cell is spoken.
-        _, spoken = journey.press("shift+Tab")
-        said = [s.text for s in spoken]
-        if f"{SQUARE[last]}." not in said:
-            raise TestFailure(f"back in the grid, {SQUARE[last]} was not spoken: {said}")
-
+        step("entering the grid", lambda: enter_grid(journey, mark))
+        step("picks", lambda: picks(journey))
+        step("a solution", lambda: solution(journey))
+        step("the solution again, a key during the freeze", lambda: solution_again(journey))
+        step("a wrong total", lambda: wrong_total(journey))
+        step("Where Am I", lambda: where_am_i(journey))
+        step("the title and status-bar commands", lambda: title_and_status(journey))
+        last = step("nineteen more solutions", lambda: nineteen_more(journey))
+        step("the walk", lambda: walk(journey))
+        step("Stop", lambda: stop(journey))
+        step("back in the grid", lambda: back_to_grid(journey, last))
         finish(session, app, win)
+        if failed:
+            raise TestFailure(f"{len(failed)} of 11 steps failed: {', '.join(failed)}")
 
 
 # Qt's accessibility bridge passes every key by the screen reader and, when the answer takes
