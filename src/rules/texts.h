@@ -9,11 +9,6 @@ namespace rules {
 inline constexpr std::string_view ShowMeCaption = "Show me";
 inline constexpr std::string_view StopCaption = "Stop";
 
-// What a screen reader says of a cell of the set being picked, and of the one whose repeated pick
-// was just refused.
-inline constexpr std::string_view PickedDescription = "picked";
-inline constexpr std::string_view RefusedPickDescription = "already picked";
-
 // Four values, each right-aligned in two characters, comma separated: " 2, 3,13,16".
 std::string CombinationText(int a, int b, int c, int d);
 

@@ -1,10 +1,14 @@
 #include "window/U_VelmorsSquare.h"
 
+#include <array>
+#include <span>
+
 #include "platform/app/application.h"
 #include "platform/desktop/clock/clock.h"
 #include "platform/desktop/sound/bell.h"
 #include "platform/desktop/url_opener.h"
 #include "rules/magic_square.h"
+#include "rules/spoken.h"
 #include "rules/texts.h"
 #include "window/credit.h"
 
@@ -33,9 +37,16 @@ TForm1::TForm1() : TForm1(LayoutResource(LayoutName)) {}
 
 TForm1::TForm1(const std::string& layout) {
   ReadLayout(*this, layout, LayoutName, Published());
-  Grid1->CellMarked = [this](int col, int row) { return IsPicked(Grid1->Cells(col, row)); };
-  Grid1->CellDescription = [this](int col, int row) {
-    return std::string(PickDescription(Grid1->Cells(col, row)));
+  Grid1->CellState = [this](int col, int row) {
+    return std::string(PickState(Grid1->Cells(col, row)));
+  };
+  // The pick that ends a set is followed by its result, which readers should hear at once.
+  Grid1->CellPlaceQuiet = [this](int col, int row) {
+    return setEnder_ == rules::SquareValueAt(col, row);
+  };
+  Grid1->ReaderHelp = [this] {
+    const std::string picked = rules::StatusNews({}, {}, OpenSet());
+    return (picked.empty() ? picked : picked + ". ") + std::string(rules::HowToPlay);
   };
 }
 
@@ -67,12 +78,14 @@ void TForm1::FormActivate(TObject* /*Sender*/) {
   }
   PickCount = 0;
   EmptyPickText();
+  TellReaders(std::string(rules::HowToPlay));
 }
 
 void TForm1::Grid1Click(TObject* /*Sender*/) {
   // A pick queued behind the window's close changes nothing: the program is ending.
   if (Application->Terminated()) return;
   if (PickCount == 0) EmptyPickText();  // the previous set's highlight goes
+  setEnder_ = 0;
   ++PickCount;
   const std::string text = Grid1->Cells(Grid1->Col(), Grid1->Row());
   PickValue[PickCount] = std::stoi(text);
@@ -88,14 +101,19 @@ void TForm1::Grid1Click(TObject* /*Sender*/) {
     }
   }
   Grid1->Invalidate();
-  if (PickCount != rules::PickSize) return;
+  if (PickCount != rules::PickSize) {
+    TellStatus();
+    return;
+  }
 
+  setEnder_ = PickValue[PickCount];
   const int Total = PickValue[1] + PickValue[2] + PickValue[3] + PickValue[4];
   if (Total == rules::MagicSum) {
     rules::ExchangeSortAscending(PickValue);
     const std::string combination =
         rules::CombinationText(PickValue[1], PickValue[2], PickValue[3], PickValue[4]);
     if (ListBox1->Items().IndexOf(combination) >= 0) {
+      PickCount = 0;
       ShowTempMsg(rules::AlreadyFoundText(combination));
     } else {
       ListBox1->Items().Add(combination);
@@ -103,11 +121,15 @@ void TForm1::Grid1Click(TObject* /*Sender*/) {
       ListBox1->SetItemIndex(count - 1);
       Msglbl->SetCaption(rules::CountMessage(count));
       if (count >= rules::RevealThreshold) ShowBtn->SetVisible(true);
+      PickCount = 0;
+      lastResult_ = rules::SolutionFound(std::span<const int>(PickValue));
+      TellReaders(rules::NewSolutionNews(std::span<const int>(PickValue), count));
+      TellStatus();
     }
   } else {
+    PickCount = 0;
     ShowTempMsg(rules::SorryText(PickValue[1], PickValue[2], PickValue[3], PickValue[4], Total));
   }
-  PickCount = 0;
 }
 
 void TForm1::ShowBtnClick(TObject* /*Sender*/) {
@@ -131,6 +153,7 @@ void TForm1::ShowBtnClick(TObject* /*Sender*/) {
 
   const CountedWhileAlive running(walksRunning_);
   ShowBtn->SetCaption(std::string(rules::StopCaption));
+  TellReaders(rules::WalkStartNews());
   Grid1->OnClick = nullptr;  // grid clicks are not picks while the walk runs
   int find = 0;
   SetTag(Walking);
@@ -153,15 +176,23 @@ void TForm1::ShowBtnClick(TObject* /*Sender*/) {
           Label1->SetCaption(rules::FindNumberText(find));
           ListBox2->Items().Add(rules::CombinationText(a, b, c, d));
           ListBox2->SetItemIndex(ListBox2->Items().Count() - 1);
+          if (find % rules::WalkNewsEvery == 0) {
+            TellReaders(rules::WalkFindNews(find, std::array{a, b, c, d}));
+          }
           // The grid shows the find now; a Stop, a close or a pick may be handled in here.
           Application->ProcessMessages();
-          if (Tag() == StopAsked || Application->Terminated()) return;
+          if (Application->Terminated()) return;
+          if (Tag() == StopAsked) {
+            TellReaders(rules::WalkStoppedNews(find));
+            return;
+          }
           Sleep(rules::WalkPauseMs);
         }
       }
     }
   }
   EndWalkDisplay();
+  TellReaders(rules::WalkEndNews());
 }
 
 void TForm1::FormCloseQuery(TObject* /*Sender*/, bool& CanClose) {
@@ -191,11 +222,23 @@ void TForm1::StaticText1Click(TObject* /*Sender*/) { ShellOpen(std::string(Credi
 void TForm1::ShowTempMsg(const std::string& message) {
   const std::string kept = Msglbl->Caption();
   Msglbl->SetCaption(message);
+  lastResult_ = message;
+  TellStatus();
+  TellReaders(message);
   Screen->SetCursor(crHourGlass);
   Msglbl->Update();  // on screen before the thread sleeps
   Sleep(rules::TimedMessageMs);
   Msglbl->SetCaption(kept);
+  TellStatus();
   Screen->SetCursor(crDefault);
+}
+
+void TForm1::TellStatus() {
+  Msglbl->SetAccessibleName(rules::StatusNews(Msglbl->Caption(), lastResult_, OpenSet()));
+}
+
+std::span<const int> TForm1::OpenSet() const {
+  return std::span<const int>(PickValue).first(static_cast<std::size_t>(PickCount));
 }
 
 void TForm1::AttachGrid1Click() {
@@ -216,9 +259,9 @@ bool TForm1::IsPicked(const std::string& text) const {
   return text == PickText[1] || text == PickText[2] || text == PickText[3] || text == PickText[4];
 }
 
-std::string_view TForm1::PickDescription(const std::string& text) const {
+std::string_view TForm1::PickState(const std::string& text) const {
   if (!IsPicked(text)) return {};
-  return text == refusedText_ ? rules::RefusedPickDescription : rules::PickedDescription;
+  return text == refusedText_ ? rules::RefusedPickState : rules::PickedState;
 }
 
 void TForm1::EmptyPickText() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -62,7 +63,12 @@ class TForm1 : public TForm {
   // Whether a cell with this text is one of the pick set's, and so shown highlighted.
   bool IsPicked(const std::string& text) const;
   // What a screen reader is told of such a cell: picked, refused a second time, or nothing.
-  std::string_view PickDescription(const std::string& text) const;
+  std::string_view PickState(const std::string& text) const;
+  // Names the status bar for screen readers by what it shows, the last result and the set
+  // picked so far.
+  void TellStatus();
+  // The values of the set picked so far.
+  std::span<const int> OpenSet() const;
   // The text of the cell with the given index (0..15, in row order).
   std::string CellText(int index) const;
 
@@ -71,6 +77,8 @@ class TForm1 : public TForm {
   IndexedArray<int, 1, 4> PickValue;
   int PickCount = 0;
   std::string refusedText_;  // the cell whose pick, the last one, was refused as a repeat
+  std::string lastResult_;   // what the last set came to, in words, for screen readers
+  int setEnder_ = 0;         // the value whose pick ended the last set, until the next pick
   int walksRunning_ = 0;
 };
 

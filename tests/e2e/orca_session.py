@@ -26,6 +26,7 @@ import threading
 import time
 import tty
 
+from heard import SpeechLog
 from sound_server import SoundServer
 from xsession import DEFAULT_TIMEOUT, TestFailure, XSession, wait_until
 
@@ -134,10 +135,11 @@ class OrcaSession(XSession):
         # In the foreground, never ending for want of clients: the session ends it.
         self.start(["speech-dispatcher", "--run-single", "--timeout", "0",
                     "--communication-method", "unix_socket", "--socket-path", socket,
-                    "--log-dir", self.speech_dispatcher_log, "--log-level", "2",
+                    "--log-dir", self.speech_dispatcher_log, "--log-level", "5",
                     "--pid-file", os.path.join(folder, "pid")],
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         wait_until(lambda: os.path.exists(socket), "speech-dispatcher", interval=0.05)
+        self.heard = SpeechLog(os.path.join(self.speech_dispatcher_log, "speech-dispatcher.log"))
         self.env["SPEECHD_ADDRESS"] = "unix_socket:" + socket
 
     def _start_orca(self):

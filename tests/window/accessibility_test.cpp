@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "rules/magic_square.h"
+#include "rules/spoken.h"
 #include "rules/texts.h"
 #include "support/accessibility_events.h"
 #include "support/form_fixture.h"
@@ -18,51 +19,63 @@ class AccessibilityTest : public FormTest {
     FormTest::SetUp();
     grid = QAccessible::queryAccessibleInterface(form->Grid1);
     ASSERT_NE(grid, nullptr);
-    table = grid->tableInterface();
-    ASSERT_NE(table, nullptr);
   }
 
-  std::vector<int> SelectedCells() const {
-    std::vector<int> selected;
-    for (int i = 0; i < grid->childCount(); ++i) {
-      if (grid->child(i)->state().selected) selected.push_back(i);
-    }
-    return selected;
+  // Where a reader's Where Am I finds the cell's place: its help from Qt 6.8 on, else its
+  // description.
+  static QString PlaceText(QAccessibleInterface* cell) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    return cell->text(QAccessible::Help);
+#else
+    return cell->text(QAccessible::Description);
+#endif
   }
 
   QAccessibleInterface* grid = nullptr;
-  QAccessibleTableInterface* table = nullptr;
 };
 
-TEST_F(AccessibilityTest, TheGridIsATableOfSixteenNumberedCells) {
+// No table to readers (they would read a whole row when the row changes), and each cell's place
+// in words where Where Am I reads it.
+TEST_F(AccessibilityTest, TheGridIsSixteenCellsNamedByValueAndPlacedInWords) {
   EXPECT_EQ(grid->role(), QAccessible::Table);
   EXPECT_EQ(grid->text(QAccessible::Name), "Magic square");
-  EXPECT_EQ(table->rowCount(), 4);
-  EXPECT_EQ(table->columnCount(), 4);
+  EXPECT_EQ(grid->tableInterface(), nullptr);
   ASSERT_EQ(grid->childCount(), 16);
   for (int i = 0; i < 16; ++i) {
+    SCOPED_TRACE(i);
     QAccessibleInterface* cell = grid->child(i);
     EXPECT_EQ(cell->role(), QAccessible::Cell);
-    EXPECT_EQ(cell->text(QAccessible::Name).toInt(), rules::SquareValues[i]);
+    EXPECT_EQ(cell->text(QAccessible::Name), QString::number(rules::SquareValues[i]));
+    EXPECT_EQ(cell->tableCellInterface(), nullptr);
     EXPECT_EQ(cell->parent(), grid);
     EXPECT_EQ(grid->indexOfChild(cell), i);
-    EXPECT_EQ(cell->tableCellInterface()->rowIndex(), i / 4);
-    EXPECT_EQ(cell->tableCellInterface()->columnIndex(), i % 4);
+    const QString place = QStringLiteral("row %1, column %2").arg(i / 4 + 1).arg(i % 4 + 1);
+    EXPECT_TRUE(PlaceText(cell).startsWith(place)) << PlaceText(cell).toStdString();
   }
-  EXPECT_EQ(table->cellAt(2, 1)->text(QAccessible::Name), "6");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  EXPECT_EQ(grid->child(0)->text(QAccessible::Description), "");  // said at every move
+  EXPECT_TRUE(grid->child(0)->text(QAccessible::Help).endsWith(rules::HowToPlay.data()));
+#endif
   EXPECT_EQ(grid->childAt(grid->child(5)->rect().center().x(), grid->child(5)->rect().center().y()),
             grid->child(5));
+  EXPECT_EQ(grid->child(16), nullptr);
+  EXPECT_EQ(grid->child(-1), nullptr);
 }
 
-TEST_F(AccessibilityTest, PickedCellsAreSelected) {
-  EXPECT_TRUE(SelectedCells().empty());
-  ClickCells({0, 1, 2});
-  EXPECT_EQ(SelectedCells(), (std::vector<int>{0, 1, 2}));
-  ClickCells({3});
-  EXPECT_EQ(SelectedCells(), (std::vector<int>{0, 1, 2, 3}));
-  EXPECT_EQ(table->selectedCellCount(), 4);
-  ClickCells({5});
-  EXPECT_EQ(SelectedCells(), (std::vector<int>{5}));
+// A cell's name tells whether it is picked; Where Am I, from Qt 6.8 on, also tells the set so
+// far and its total.
+TEST_F(AccessibilityTest, CellsAreNamedPickedAndTheOpenSetIsTold) {
+  ClickCells({0, 1});
+  EXPECT_EQ(grid->child(0)->text(QAccessible::Name), "16, picked");
+  EXPECT_EQ(grid->child(1)->text(QAccessible::Name), "3, picked");
+  EXPECT_EQ(grid->child(2)->text(QAccessible::Name), "2");
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+  EXPECT_TRUE(grid->child(2)->text(QAccessible::Help).contains("Picked so far: 16, 3, total 19"))
+      << grid->child(2)->text(QAccessible::Help).toStdString();
+#endif
+  ClickCells({2, 3, 5});
+  EXPECT_EQ(grid->child(0)->text(QAccessible::Name), "16");  // a new set began
+  EXPECT_EQ(grid->child(5)->text(QAccessible::Name), "10, picked");
 }
 
 TEST_F(AccessibilityTest, TheFocusFollowsTheCurrentCell) {
@@ -95,8 +108,9 @@ TEST_F(AccessibilityTest, EveryControlHasANameAPersonUnderstands) {
   };
   EXPECT_EQ(name(form->ListBox1), "Solutions found");
   EXPECT_EQ(name(form->ListBox2), "All solutions");
-  EXPECT_EQ(name(form->Msglbl), "1 user solution found");  // a label keeps its own text
-  EXPECT_EQ(description(form->Msglbl), "Message");
+  EXPECT_EQ(name(form->Msglbl), "1 user solution found. Last: New solution: 2, 3, 13, 16");
+  EXPECT_EQ(description(form->Msglbl), "");
+  EXPECT_EQ(name(form->Label1), "");  // a label keeps its own text
   EXPECT_FALSE(description(form->Label1).empty());
   EXPECT_EQ(name(form->ShowBtn), "Show me");
   EXPECT_EQ(name(form->Memo1), "Instructions");
@@ -131,6 +145,13 @@ class TellingTest : public FormTest {
   }
   QAccessibleInterface* Interface(QWidget* widget) const {
     return QAccessible::queryAccessibleInterface(widget);
+  }
+  // A new window, shown and active: readers hear nothing of a window before it was active.
+  void ShowNewForm() {
+    form = std::make_unique<TForm1>();
+    form->show();
+    form->activateWindow();
+    for (int pass = 0; pass < 3; ++pass) Application->ProcessMessages();
   }
 
   AccessibilityEvents told{time.clock};
@@ -196,21 +217,24 @@ TEST_F(TellingTest, EnteringTheGridTellsItsCurrentCellAfterTheGridItself) {
 
 struct Move {
   Qt::Key key;
-  int value;                  // of the cell moved to
-  std::string_view describe;  // what the cell is said to be then
+  int value;                // of the cell moved to
+  std::string_view state;   // what the cell is said to be then
+  bool endsSet;             // the pick ends a set, whose result follows
 };
 
-// Each move picks the cell it moves to: told first, then told picked, or refused when it is in
-// the set already; the cells keep their values as their names whatever their state.
-TEST_F(TellingTest, AMoveTellsTheCellFirstAndThenWhetherItIsPicked) {
+// Each move picks the cell it moves to: told first, by its value and its state; it is not told
+// renamed (readers would say it twice), but cells renamed away from the focus are, so that
+// readers keeping names read them afresh. Before Qt 6.8 the cell's place follows its name at
+// every move, save on the pick that ends a set, whose result should be heard at once.
+TEST_F(TellingTest, AMoveTellsTheCellFirstByItsValueAndState) {
   form->Grid1->setFocus();
   Application->ProcessMessages();
-  EXPECT_EQ(Cell(0)->text(QAccessible::Description), "");  // 16, not picked yet
-  const Move moves[] = {{Qt::Key_Right, 3, rules::PickedDescription},
-                        {Qt::Key_Left, 16, rules::PickedDescription},
-                        {Qt::Key_Right, 3, rules::RefusedPickDescription},
-                        {Qt::Key_End, 13, rules::PickedDescription},
-                        {Qt::Key_Left, 2, rules::PickedDescription}};  // a solution
+  const Move moves[] = {{Qt::Key_Right, 3, rules::PickedState, false},
+                        {Qt::Key_Left, 16, rules::PickedState, false},
+                        {Qt::Key_Right, 3, rules::RefusedPickState, false},
+                        {Qt::Key_End, 13, rules::PickedState, false},
+                        {Qt::Key_Left, 2, rules::PickedState, true},  // a solution
+                        {Qt::Key_Down, 11, rules::PickedState, false}};
   for (const Move& move : moves) {
     SCOPED_TRACE(move.value);
     const std::size_t mark = told.events.size();
@@ -224,21 +248,29 @@ TEST_F(TellingTest, AMoveTellsTheCellFirstAndThenWhetherItIsPicked) {
     ASSERT_NE(first, events.end());
     EXPECT_EQ(first->type, QAccessible::Focus);
     EXPECT_EQ(first->object, form->Grid1);
-    EXPECT_EQ(first->child, CellOf(move.value));
-    EXPECT_EQ(Cell(CellOf(move.value))->text(QAccessible::Description).toStdString(),
-              move.describe);
-    EXPECT_TRUE(Cell(CellOf(move.value))->state().selected);
-    for (int i = 0; i < 16; ++i) {
-      EXPECT_EQ(Cell(i)->text(QAccessible::Name).toInt(), rules::SquareValues[i]);
+    const int cell = CellOf(move.value);
+    EXPECT_EQ(first->child, cell);
+    EXPECT_EQ(Cell(cell)->text(QAccessible::Name).toStdString(),
+              std::to_string(move.value) + ", " + std::string(move.state));
+#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
+    EXPECT_EQ(Cell(cell)->text(QAccessible::Description).isEmpty(), move.endsSet);
+#endif
+    for (const ToldEvent& event : events) {
+      EXPECT_FALSE(event.type == QAccessible::NameChanged && event.object == form->Grid1 &&
+                   event.child == cell);
     }
   }
   EXPECT_EQ(bell.rings, 1);  // the refusal still beeps
-  // A cell's changed description is never told: Orca 43 cannot speak what Qt sends with it.
+  // The refused 3 was renamed "3, picked" when the focus left it, and the first set's cells
+  // lost their picks when the second began.
+  std::vector<int> renamed;
   for (const ToldEvent& event : told.events) {
-    EXPECT_FALSE(
-        event.object == form->Grid1 && event.child >= 0 &&
-        (event.type == QAccessible::DescriptionChanged || event.type == QAccessible::NameChanged));
+    if (event.type == QAccessible::NameChanged && event.object == form->Grid1)
+      renamed.push_back(event.child);
   }
+  // (-1: the grid itself, named by its layout)
+  renamed.erase(std::remove(renamed.begin(), renamed.end(), -1), renamed.end());
+  EXPECT_EQ(renamed, (std::vector<int>{CellOf(3), CellOf(16), CellOf(3), CellOf(2), CellOf(13)}));
 }
 
 struct Message {
@@ -247,29 +279,36 @@ struct Message {
   Told told;                             // after the last set's last pick, from its time
 };
 
-// Every text the message label shows is told as it shows it, when it shows it: a timed one
-// before the window sleeps, and the count it puts back after (as a status does), which also
-// tells that the window woke.
-TEST_F(TellingTest, EveryMessageIsToldAsShownWhenShown) {
+// The values of the cells, in ascending order, as readers are told them: "2, 3, 13, 16".
+std::string ValuesSpoken(const std::array<int, 4>& cells) {
+  std::array<int, 4> values{};
+  for (std::size_t i = 0; i < 4; ++i) values[i] = rules::SquareValues[cells[i]];
+  std::sort(values.begin(), values.end());
+  std::string spoken;
+  for (const int value : values) spoken += (spoken.empty() ? "" : ", ") + std::to_string(value);
+  return spoken;
+}
+
+// Each set's result is told once, when shown: a timed message before the window sleeps, a new
+// solution by its set and the count; the count put back after a timed message is no news.
+TEST_F(TellingTest, EachResultIsToldOnceWhenShown) {
   const std::string sorry = rules::SorryText(16, 3, 2, 5, 26);
   const std::string again = rules::AlreadyFoundText(" 2, 3,13,16");
   const std::array<int, 4> first = {0, 1, 2, 3};
   const Message messages[] = {
       {"a wrong total", {{0, 1, 2, 4}}, {{sorry, 0}}},
-      {"the first solution", {first}, {{"1 user solution found", 0}}},
-      {"a second solution", {first, solutions::CellSets()[1]}, {{"2 user solutions", 0}}},
-      {"a solution found before",
-       {first, {3, 2, 1, 0}},
-       {{again, 0}, {"1 user solution found", rules::TimedMessageMs}}},
-      {"a wrong total after a solution",
-       {first, {0, 1, 2, 4}},
-       {{sorry, 0}, {"1 user solution found", rules::TimedMessageMs}}},
+      {"the first solution",
+       {first},
+       {{"New solution: 2, 3, 13, 16. 1 user solution found.", 0}}},
+      {"a second solution",
+       {first, solutions::CellSets()[1]},
+       {{"New solution: " + ValuesSpoken(solutions::CellSets()[1]) + ". 2 user solutions.", 0}}},
+      {"a solution found before", {first, {3, 2, 1, 0}}, {{again, 0}}},
+      {"a wrong total after a solution", {first, {0, 1, 2, 4}}, {{sorry, 0}}},
   };
   for (const Message& message : messages) {
     SCOPED_TRACE(message.what);
-    form = std::make_unique<TForm1>();
-    form->show();
-    Application->ProcessMessages();
+    ShowNewForm();
     for (std::size_t s = 0; s + 1 < message.sets.size(); ++s) {
       for (const int cell : message.sets[s]) ClickCell(cell % 4, cell / 4);
     }
@@ -283,6 +322,26 @@ TEST_F(TellingTest, EveryMessageIsToldAsShownWhenShown) {
   }
 }
 
+// Readers hear how to play once, when the window first shows, after the cell the grid starts
+// on.
+TEST_F(TellingTest, HowToPlayIsToldOnceAfterTheFirstCell) {
+  const std::size_t mark = told.events.size();
+  ShowNewForm();
+  const std::vector<ToldEvent> events = told.Since(mark);
+  std::vector<std::string> spoken;
+  std::ptrdiff_t cellAt = -1, rulesAt = -1;
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    if (events[i].type == QAccessible::Focus && events[i].child >= 0) cellAt = i;
+    if (AccessibilityEvents::Speaks(events[i])) {
+      spoken.push_back(events[i].name);
+      rulesAt = i;
+    }
+  }
+  EXPECT_EQ(spoken, std::vector<std::string>{std::string(rules::HowToPlay)});
+  EXPECT_GE(cellAt, 0);
+  EXPECT_GT(rulesAt, cellAt);
+}
+
 // The title command speaks the frame's name, the status-bar command the status bar's; the
 // notifications are the frame's, and no part of the status bar.
 TEST_F(TellingTest, TheWindowIsAFrameNamedByItsCaptionAndTheMessageItsStatusBar) {
@@ -292,7 +351,12 @@ TEST_F(TellingTest, TheWindowIsAFrameNamedByItsCaptionAndTheMessageItsStatusBar)
   EXPECT_EQ(frame->text(QAccessible::Name), "Velmor's Magic Square");
   QAccessibleInterface* status = Interface(form->Msglbl);
   EXPECT_EQ(status->role(), QAccessible::StatusBar);
-  EXPECT_EQ(status->text(QAccessible::Name), "1 user solution found");
+  EXPECT_EQ(status->text(QAccessible::Name),
+            "1 user solution found. Last: New solution: 2, 3, 13, 16");
+  ClickCells({0, 1, 2, 4});  // a wrong total, then the start of a set
+  ClickCells({5});
+  EXPECT_EQ(status->text(QAccessible::Name),
+            "1 user solution found. Last: Sorry, 16+ 3+ 2+ 5 = 26. Picked so far: 10, total 10");
   EXPECT_EQ(status->childCount(), 0);
   EXPECT_EQ(status->parent()->parent()->parent()->parent(), frame);  // client area, scroller
   EXPECT_EQ(Interface(form->Label1)->role(), QAccessible::StaticText);
@@ -306,7 +370,7 @@ TEST_F(TellingTest, TheWindowIsAFrameNamedByItsCaptionAndTheMessageItsStatusBar)
     if (child->role() == QAccessible::Notification) ++notifications;
   }
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
-  EXPECT_EQ(notifications, 4);  // the message, the find's number, the button, the walk's list
+  EXPECT_EQ(notifications, 2);  // the window's news and the button's caption
 #else
   EXPECT_EQ(notifications, 0);  // Qt 6.8 announces instead
 #endif
@@ -367,31 +431,43 @@ namespace {
 
 class TellingWalkTest : public WalkTest {
  protected:
+  void SetUp() override {
+    WalkTest::SetUp();
+    form->activateWindow();  // how to play is told then, before the walks
+    for (int pass = 0; pass < 3; ++pass) Application->ProcessMessages();
+  }
+
   AccessibilityEvents told{time.clock};
 };
 
-// The button's caption is told as it changes, each find's number and its set as the find
-// appears; a walk stopped and a walk run to its end both tell "Show me" again.
-TEST_F(TellingWalkTest, TheWalkTellsTheButtonAndEachFindAsItAppears) {
+// Readers keep up with the walk: told its start, one find in WalkNewsEvery (number and set, as
+// it appears), and its end or its stop; the button's caption as it changes.
+TEST_F(TellingWalkTest, TheWalkIsToldInStepWithTheScreen) {
   struct Walk {
     const char* what;
     int stopDuringPause;  // 0: none
     int finds;
     long long ends;  // when it tells "Show me" again
   };
-  const Walk walks[] = {{"stopped", 10, 11, 10 * rules::WalkPauseMs},
+  const Walk walks[] = {{"stopped", 12, 13, 12 * rules::WalkPauseMs},
                         {"to its end", 0, solutions::Count, solutions::Count * rules::WalkPauseMs}};
   for (const Walk& walk : walks) {
     SCOPED_TRACE(walk.what);
     if (walk.stopDuringPause != 0)
       DuringPause(walk.stopDuringPause, [this] { PostShowBtnClick(); });
-    Told expected{{std::string(rules::StopCaption), 0}};
-    for (int find = 1; find <= walk.finds; ++find) {
-      const long long at = (find - 1) * rules::WalkPauseMs;
-      expected.emplace_back(rules::FindNumberText(find), at);
-      expected.emplace_back(solutions::WalkEntries()[find - 1], at);
+    Told expected{{std::string(rules::StopCaption), 0}, {rules::WalkStartNews(), 0}};
+    for (int find = rules::WalkNewsEvery; find <= walk.finds; find += rules::WalkNewsEvery) {
+      const solutions::CellSet& cells = solutions::CellSets()[find - 1];
+      std::string values;
+      for (const int cell : cells)
+        values += (values.empty() ? "" : ", ") + std::to_string(rules::SquareValues[cell]);
+      expected.emplace_back(rules::FindNumberText(find) + ": " + values,
+                            (find - 1) * rules::WalkPauseMs);
     }
     expected.emplace_back(std::string(rules::ShowMeCaption), walk.ends);
+    expected.emplace_back(walk.stopDuringPause != 0 ? rules::WalkStoppedNews(walk.finds)
+                                                    : rules::WalkEndNews(),
+                          walk.ends);
     const std::size_t mark = told.events.size();
     const long long start = time.clock.Now();
     ClickShowBtn();

@@ -39,6 +39,10 @@ class TControl {
   // the text readable on its background; the window hands its own.
   virtual void ApplyColours(const WindowColours& window);
   void SetCursor(TCursor cursor) { widget_.setCursor(ToQtCursor(cursor)); }
+  // What screen readers name the control; empty, each kind's own (a label's, its text).
+  void SetAccessibleName(const std::string& name) {
+    widget_.setAccessibleName(QString::fromStdString(name));
+  }
 
   int TabOrder() const { return tabOrder_; }
   bool TabStop() const { return tabStop_; }

@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <map>
 #include <set>
+#include <utility>
 
+#include "platform/controls/accessible_notification.h"
 #include "platform/controls/property_values.h"
 #include "platform/controls/readable_colours.h"
 
@@ -65,7 +67,8 @@ class ScrollRange final : public QObject {
 
 }  // namespace
 
-TForm::TForm(QWidget* parent) : QWidget(parent) {
+TForm::TForm(QWidget* parent)
+    : QWidget(parent), readerNews_(new AccessibleNotification(*this)) {
   scroller_ = new QScrollArea(this);
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setFocusPolicy(Qt::NoFocus);
@@ -76,6 +79,20 @@ TForm::TForm(QWidget* parent) : QWidget(parent) {
   paletteFollow_.setSingleShot(true);
   paletteFollow_.setInterval(0);
   connect(&paletteFollow_, &QTimer::timeout, this, &TForm::FollowDesktopPalette);
+  heldNewsRelease_.setSingleShot(true);
+  heldNewsRelease_.setInterval(0);
+  // Told after what the activation itself tells readers, the focus included, which Qt and the
+  // controls tell in this pass of the event loop, some from timers of their own started after
+  // this one: hence one pass more.
+  connect(&heldNewsRelease_, &QTimer::timeout, this, [this] {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          activationTold_ = true;
+          if (!heldNews_.empty()) TellReaders(std::exchange(heldNews_, {}));
+        },
+        Qt::QueuedConnection);
+  });
 }
 
 bool TForm::SetProperty(std::string_view name, const LayoutValue& value) {
@@ -204,6 +221,7 @@ bool TForm::event(QEvent* event) {
   // A desktop tool may go on to hand every widget its palette after telling it of a theme
   // change: the colours are worked out again once it is done.
   if (event->type() == QEvent::ThemeChange) paletteFollow_.start();
+  if (event->type() == QEvent::WindowActivate && !activationTold_) heldNewsRelease_.start();
   return handled;
 }
 
@@ -278,6 +296,14 @@ void TForm::closeEvent(QCloseEvent* event) {
   }
   event->accept();
   emit Closed();
+}
+
+void TForm::TellReaders(const std::string& text) {
+  if (!activationTold_) {
+    heldNews_ = text;
+    return;
+  }
+  readerNews_->Tell(QString::fromStdString(text));
 }
 
 #include "form.moc"

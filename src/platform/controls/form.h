@@ -11,6 +11,7 @@
 #include "platform/controls/types.h"
 #include "platform/layout/layout_value.h"
 
+class AccessibleNotification;
 class QScrollArea;
 
 enum TPosition { poDesigned, poDesktopCenter };
@@ -44,6 +45,11 @@ class TForm : public QWidget {
 
   // The parent of the window's controls.
   QWidget* ClientArea() const { return client_; }
+
+  // Tells screen readers the text, while one listens and the window is on screen; one text at
+  // a time, each told whole. Readers heed only the active window: told before the window was
+  // first activated, the last text is held until readers have heard of that.
+  void TellReaders(const std::string& text);
 
   // For the layout reader: the window's own properties and events, its controls in the order
   // created, and the end of loading.
@@ -92,6 +98,10 @@ class TForm : public QWidget {
   QWidget* client_ = nullptr;
   std::vector<TControl*> controls_;
   std::vector<TControl*> tabCycle_;  // the controls Tab visits, in order
+  AccessibleNotification* readerNews_;  // the window's child
+  std::string heldNews_;                // for readers, until the window was first active
+  bool activationTold_ = false;
+  QTimer heldNewsRelease_;              // the pass of the event loop after the activation
   // Once a desktop tool is done handing out palettes after a theme change: the next pass of the
   // event loop.
   QTimer paletteFollow_;

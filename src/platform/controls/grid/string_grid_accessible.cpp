@@ -14,15 +14,20 @@ namespace {
 
 int CellIndex(const TStringGrid& grid, int col, int row) { return row * grid.ColCount() + col; }
 
-void AnnounceCurrentCell(TStringGrid& grid) {
-  if (!QAccessible::isActive() || !grid.hasFocus()) return;
-  QAccessibleEvent event(&grid, QAccessible::Focus);
-  event.setChild(CellIndex(grid, grid.Col(), grid.Row()));
-  QAccessible::updateAccessibility(&event);
+// What readers are told of a cell: its text, then what it shows besides, in words.
+QString CellName(const TStringGrid& grid, int col, int row) {
+  QString name = QString::fromStdString(grid.Cells(col, row));
+  const std::string state = grid.CellState ? grid.CellState(col, row) : std::string();
+  if (!state.empty()) name += QStringLiteral(", ") + QString::fromStdString(state);
+  return name;
 }
 
-// One cell of a grid, as assistive technology sees it.
-class CellAccessible final : public QAccessibleInterface, public QAccessibleTableCellInterface {
+// One cell of a grid, as assistive technology sees it. The grid is no table to readers, or they
+// would read a whole row, from its first cell, at each move that changes row, before the cell
+// moved to. Where the cell is, in words, is told by Where Am I instead: from Qt 6.8 on as the
+// cell's help, which Orca reads there only; before, Qt has no help for readers, and the cell's
+// description tells its place, which readers say after its name at every move.
+class CellAccessible final : public QAccessibleInterface {
  public:
   CellAccessible(TStringGrid& grid, int col, int row) : grid_(&grid), col_(col), row_(row) {}
 
@@ -40,10 +45,16 @@ class CellAccessible final : public QAccessibleInterface, public QAccessibleTabl
   QString text(QAccessible::Text t) const override {
     switch (t) {
       case QAccessible::Name:
-        return QString::fromStdString(grid_->Cells(col_, row_));
+        return CellName(*grid_, col_, row_);
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+      case QAccessible::Help: {
+        const std::string help = grid_->ReaderHelp ? grid_->ReaderHelp() : std::string();
+        return help.empty() ? Place() : Place() + QStringLiteral(". ") + QString::fromStdString(help);
+      }
+#else
       case QAccessible::Description:
-        return grid_->CellDescription ? QString::fromStdString(grid_->CellDescription(col_, row_))
-                                      : QString();
+        return grid_->CellPlaceQuiet && grid_->CellPlaceQuiet(col_, row_) ? QString() : Place();
+#endif
       default:
         return {};
     }
@@ -61,37 +72,21 @@ class CellAccessible final : public QAccessibleInterface, public QAccessibleTabl
   QAccessible::State state() const override {
     QAccessible::State state;
     state.focusable = true;
-    // Picked cells are selected; but the reader cannot select one (a move picks), and a cell
-    // marked selectable is read "not selected" by Orca 48 whenever it is not.
-    state.selected = isSelected();
     state.focused = grid_->hasFocus() && grid_->Col() == col_ && grid_->Row() == row_;
     state.invisible = !grid_->isVisible();
     return state;
   }
 
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    return type == QAccessible::TableCellInterface
-               ? static_cast<QAccessibleTableCellInterface*>(this)
-               : nullptr;
-  }
-
-  bool isSelected() const override { return grid_->CellMarked && grid_->CellMarked(col_, row_); }
-  QList<QAccessibleInterface*> columnHeaderCells() const override { return {}; }
-  QList<QAccessibleInterface*> rowHeaderCells() const override { return {}; }
-  int columnIndex() const override { return col_; }
-  int rowIndex() const override { return row_; }
-  int columnExtent() const override { return 1; }
-  int rowExtent() const override { return 1; }
-  QAccessibleInterface* table() const override { return parent(); }
-
  private:
+  QString Place() const { return QStringLiteral("row %1, column %2").arg(row_ + 1).arg(col_ + 1); }
+
   QPointer<TStringGrid> grid_;
   int col_;
   int row_;
 };
 
-// The grid as a whole: a table whose children are its cells, in row order.
-class GridAccessible final : public QAccessibleWidget, public QAccessibleTableInterface {
+// The grid as a whole, whose children are its cells, in row order.
+class GridAccessible final : public QAccessibleWidget {
  public:
   explicit GridAccessible(TStringGrid& grid) : QAccessibleWidget(&grid, QAccessible::Table) {}
 
@@ -109,7 +104,7 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
     if (index < 0 || index >= childCount()) return nullptr;
     const auto known = cells_.find(index);
     if (known != cells_.end()) return QAccessible::accessibleInterface(known->second);
-    // Qt's registry owns the cell from here on, and the table deletes it by its id: not a leak,
+    // Qt's registry owns the cell from here on, and the grid deletes it by its id: not a leak,
     // though clang-analyzer cannot see into the registry.
     // NOLINTNEXTLINE(clang-analyzer-cplusplus.NewDeleteLeaks)
     const QAccessible::Id id = QAccessible::registerAccessibleInterface(
@@ -133,91 +128,27 @@ class GridAccessible final : public QAccessibleWidget, public QAccessibleTableIn
   }
 
   QAccessibleInterface* focusChild() const override {
-    return Grid().hasFocus() ? cellAt(Grid().Row(), Grid().Col()) : nullptr;
-  }
-
-  void* interface_cast(QAccessible::InterfaceType type) override {
-    if (type == QAccessible::TableInterface) return static_cast<QAccessibleTableInterface*>(this);
-    return QAccessibleWidget::interface_cast(type);
-  }
-
-  QAccessibleInterface* caption() const override { return nullptr; }
-  QAccessibleInterface* summary() const override { return nullptr; }
-  QAccessibleInterface* cellAt(int row, int column) const override {
-    if (row < 0 || row >= rowCount() || column < 0 || column >= columnCount()) return nullptr;
-    return child(row * columnCount() + column);
-  }
-  int selectedCellCount() const override { return static_cast<int>(selectedCells().size()); }
-  QList<QAccessibleInterface*> selectedCells() const override {
-    QList<QAccessibleInterface*> selected;
-    for (int i = 0; i < childCount(); ++i) {
-      if (child(i)->tableCellInterface()->isSelected()) selected << child(i);
-    }
-    return selected;
-  }
-  QString columnDescription(int) const override { return {}; }
-  QString rowDescription(int) const override { return {}; }
-  int selectedColumnCount() const override { return 0; }
-  int selectedRowCount() const override { return 0; }
-  int columnCount() const override { return Grid().ColCount(); }
-  int rowCount() const override { return Grid().RowCount(); }
-  QList<int> selectedColumns() const override { return {}; }
-  QList<int> selectedRows() const override { return {}; }
-  bool isColumnSelected(int) const override { return false; }
-  bool isRowSelected(int) const override { return false; }
-  // Marks are the program's to set, not the reader's.
-  bool selectRow(int) override { return false; }
-  bool selectColumn(int) override { return false; }
-  bool unselectRow(int) override { return false; }
-  bool unselectColumn(int) override { return false; }
-  void modelChange(QAccessibleTableModelChangeEvent*) override {}
-
-  // Tells readers of the cells whose marks changed since they were last told, or since they
-  // first looked.
-  void AnnounceMarkChanges() {
-    const int count = childCount();
-    if (announced_.size() != static_cast<std::size_t>(count)) {
-      announced_.assign(static_cast<std::size_t>(count), false);
-      for (int i = 0; i < count; ++i) announced_[static_cast<std::size_t>(i)] = IsMarked(i);
-      return;
-    }
-    for (int i = 0; i < count; ++i) {
-      const bool marked = IsMarked(i);
-      if (marked == announced_[static_cast<std::size_t>(i)]) continue;
-      announced_[static_cast<std::size_t>(i)] = marked;
-      QAccessibleEvent selection(&Grid(),
-                                 marked ? QAccessible::SelectionAdd : QAccessible::SelectionRemove);
-      selection.setChild(i);
-      QAccessible::updateAccessibility(&selection);
-    }
+    return Grid().hasFocus() ? child(CellIndex(Grid(), Grid().Col(), Grid().Row())) : nullptr;
   }
 
  private:
-  bool IsMarked(int index) const {
-    return Grid().CellMarked &&
-           Grid().CellMarked(index % Grid().ColCount(), index / Grid().ColCount());
-  }
-
   mutable std::map<int, QAccessible::Id> cells_;
-  std::vector<bool> announced_;
 };
 
 // Tells readers of a grid's changes: the current cell, when it moves or the grid takes the
-// focus, and the marks, when a repaint shows them. Lives as long as the grid, as its child.
-// No change of a cell's description is told: Qt 6.4 sends the changed object, not the text, with
-// it, which Orca 43 tries to speak for the focused cell and cannot; it reads the description
-// afresh with the cell's focus anyway.
+// focus, and the cells whose names changed, when a repaint shows them. Lives as long as the
+// grid, as its child.
 class GridAnnouncer final : public QObject {
   Q_OBJECT
 
  public:
   explicit GridAnnouncer(TStringGrid& grid) : QObject(&grid), grid_(grid) {
     grid.installEventFilter(this);
-    connect(&grid, &TStringGrid::CurrentCellMoved, this, [this] { AnnounceCurrentCell(grid_); });
-    connect(&grid, &TStringGrid::RepaintDelivered, this, [this] { AnnounceMarkChanges(); });
+    connect(&grid, &TStringGrid::CurrentCellMoved, this, [this] { TellCurrentCell(); });
+    connect(&grid, &TStringGrid::RepaintDelivered, this, [this] { TellRenamedCells(); });
     focusTaken_.setSingleShot(true);
     focusTaken_.setInterval(0);
-    connect(&focusTaken_, &QTimer::timeout, this, [this] { AnnounceCurrentCell(grid_); });
+    connect(&focusTaken_, &QTimer::timeout, this, [this] { TellCurrentCell(); });
   }
 
  protected:
@@ -227,15 +158,37 @@ class GridAnnouncer final : public QObject {
   }
 
  private:
-  void AnnounceMarkChanges() {
+  void TellCurrentCell() {
+    if (!QAccessible::isActive() || !grid_.hasFocus()) return;
+    focusTold_ = CellIndex(grid_, grid_.Col(), grid_.Row());
+    QAccessibleEvent event(&grid_, QAccessible::Focus);
+    event.setChild(focusTold_);
+    QAccessible::updateAccessibility(&event);
+  }
+
+  // A renamed cell is told so that readers keeping names read it afresh; but not the cell just
+  // told as focused, which readers read whole with its focus, and would speak again.
+  void TellRenamedCells() {
     if (!QAccessible::isActive()) return;
-    if (auto* table =
-            dynamic_cast<GridAccessible*>(QAccessible::queryAccessibleInterface(&grid_))) {
-      table->AnnounceMarkChanges();
+    const int count = grid_.ColCount() * grid_.RowCount();
+    const bool first = told_.size() != static_cast<std::size_t>(count);
+    told_.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+      QString name = CellName(grid_, i % grid_.ColCount(), i / grid_.ColCount());
+      QString& told = told_[static_cast<std::size_t>(i)];
+      if (name == told) continue;
+      told = std::move(name);
+      if (first || i == focusTold_) continue;
+      QAccessibleEvent renamed(&grid_, QAccessible::NameChanged);
+      renamed.setChild(i);
+      QAccessible::updateAccessibility(&renamed);
     }
+    focusTold_ = -1;
   }
 
   TStringGrid& grid_;
+  std::vector<QString> told_;  // each cell's name as readers last heard of it
+  int focusTold_ = -1;         // the cell told as focused since the last repaint
   // Once Qt has told of the grid's own focus, which it does after the grid took it, the next
   // pass of the event loop: told before, the cell would be followed by the grid as a whole, and
   // readers would stop there.
