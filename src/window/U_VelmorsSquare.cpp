@@ -37,16 +37,15 @@ TForm1::TForm1() : TForm1(LayoutResource(LayoutName)) {}
 
 TForm1::TForm1(const std::string& layout) {
   ReadLayout(*this, layout, LayoutName, Published());
+  // A link to screen readers, which say where it leads.
+  StaticText1->SetAccessibleDescription("Opens the maker's home page, " +
+                                        std::string(CreditAddress));
   Grid1->CellState = [this](int col, int row) {
     return std::string(PickState(Grid1->Cells(col, row)));
   };
   // The pick that ends a set is followed by its result, which readers should hear at once.
   Grid1->CellPlaceQuiet = [this](int col, int row) {
     return setEnder_ == rules::SquareValueAt(col, row);
-  };
-  Grid1->ReaderHelp = [this] {
-    const std::string picked = rules::StatusNews({}, {}, OpenSet());
-    return (picked.empty() ? picked : picked + ". ") + std::string(rules::HowToPlay);
   };
 }
 

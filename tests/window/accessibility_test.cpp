@@ -8,6 +8,8 @@
 #include "rules/spoken.h"
 #include "rules/texts.h"
 #include "support/accessibility_events.h"
+#include "support/recording_url_opener.h"
+#include "window/credit.h"
 #include "support/form_fixture.h"
 #include "support/walk_fixture.h"
 
@@ -21,14 +23,8 @@ class AccessibilityTest : public FormTest {
     ASSERT_NE(grid, nullptr);
   }
 
-  // Where a reader's Where Am I finds the cell's place: its help from Qt 6.8 on, else its
-  // description.
   static QString PlaceText(QAccessibleInterface* cell) {
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    return cell->text(QAccessible::Help);
-#else
     return cell->text(QAccessible::Description);
-#endif
   }
 
   QAccessibleInterface* grid = nullptr;
@@ -50,29 +46,21 @@ TEST_F(AccessibilityTest, TheGridIsSixteenCellsNamedByValueAndPlacedInWords) {
     EXPECT_EQ(cell->parent(), grid);
     EXPECT_EQ(grid->indexOfChild(cell), i);
     const QString place = QStringLiteral("row %1, column %2").arg(i / 4 + 1).arg(i % 4 + 1);
-    EXPECT_TRUE(PlaceText(cell).startsWith(place)) << PlaceText(cell).toStdString();
+    EXPECT_EQ(PlaceText(cell), place);
+    EXPECT_EQ(cell->text(QAccessible::Help), "");  // Orca 48 says it at every move
   }
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  EXPECT_EQ(grid->child(0)->text(QAccessible::Description), "");  // said at every move
-  EXPECT_TRUE(grid->child(0)->text(QAccessible::Help).endsWith(rules::HowToPlay.data()));
-#endif
   EXPECT_EQ(grid->childAt(grid->child(5)->rect().center().x(), grid->child(5)->rect().center().y()),
             grid->child(5));
   EXPECT_EQ(grid->child(16), nullptr);
   EXPECT_EQ(grid->child(-1), nullptr);
 }
 
-// A cell's name tells whether it is picked; Where Am I, from Qt 6.8 on, also tells the set so
-// far and its total.
+// A cell's name tells whether it is picked.
 TEST_F(AccessibilityTest, CellsAreNamedPickedAndTheOpenSetIsTold) {
   ClickCells({0, 1});
   EXPECT_EQ(grid->child(0)->text(QAccessible::Name), "16, picked");
   EXPECT_EQ(grid->child(1)->text(QAccessible::Name), "3, picked");
   EXPECT_EQ(grid->child(2)->text(QAccessible::Name), "2");
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-  EXPECT_TRUE(grid->child(2)->text(QAccessible::Help).contains("Picked so far: 16, 3, total 19"))
-      << grid->child(2)->text(QAccessible::Help).toStdString();
-#endif
   ClickCells({2, 3, 5});
   EXPECT_EQ(grid->child(0)->text(QAccessible::Name), "16");  // a new set began
   EXPECT_EQ(grid->child(5)->text(QAccessible::Name), "10, picked");
@@ -224,8 +212,8 @@ struct Move {
 
 // Each move picks the cell it moves to: told first, by its value and its state; it is not told
 // renamed (readers would say it twice), but cells renamed away from the focus are, so that
-// readers keeping names read them afresh. Before Qt 6.8 the cell's place follows its name at
-// every move, save on the pick that ends a set, whose result should be heard at once.
+// readers keeping names read them afresh. The cell's place follows its name at every move, save
+// on the pick that ends a set, whose result should be heard at once.
 TEST_F(TellingTest, AMoveTellsTheCellFirstByItsValueAndState) {
   form->Grid1->setFocus();
   Application->ProcessMessages();
@@ -252,9 +240,7 @@ TEST_F(TellingTest, AMoveTellsTheCellFirstByItsValueAndState) {
     EXPECT_EQ(first->child, cell);
     EXPECT_EQ(Cell(cell)->text(QAccessible::Name).toStdString(),
               std::to_string(move.value) + ", " + std::string(move.state));
-#if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
     EXPECT_EQ(Cell(cell)->text(QAccessible::Description).isEmpty(), move.endsSet);
-#endif
     for (const ToldEvent& event : events) {
       EXPECT_FALSE(event.type == QAccessible::NameChanged && event.object == form->Grid1 &&
                    event.child == cell);
@@ -374,6 +360,43 @@ TEST_F(TellingTest, TheWindowIsAFrameNamedByItsCaptionAndTheMessageItsStatusBar)
 #else
   EXPECT_EQ(notifications, 0);  // Qt 6.8 announces instead
 #endif
+}
+
+// Entering a list tells its current entry after the list itself, a list of one entry too,
+// where no key would move to it.
+TEST_F(TellingTest, EnteringAListTellsItsCurrentEntry) {
+  ShowNewForm();
+  for (const int cell : solutions::CellSets()[0]) ClickCell(cell % 4, cell / 4);
+  form->Memo1->setFocus();
+  Application->ProcessMessages();
+  const std::size_t mark = told.events.size();
+  QTest::keyClick(form->Memo1, Qt::Key_Tab);
+  for (int pass = 0; pass < 2; ++pass) Application->ProcessMessages();
+  ASSERT_TRUE(form->ListBox1->hasFocus());
+  std::vector<int> focused;
+  for (const ToldEvent& event : told.Since(mark)) {
+    if (event.type == QAccessible::Focus && event.object == form->ListBox1)
+      focused.push_back(event.child);
+  }
+  ASSERT_FALSE(focused.empty());
+  EXPECT_EQ(focused.back(), 0);
+}
+
+// The credit line is a link to readers, saying where it leads; their press opens it as a click
+// does, once the program is free to.
+TEST_F(TellingTest, TheCreditLineIsALinkReadersCanPress) {
+  RecordingUrlOpener opener;
+  QAccessibleInterface* link = Interface(form->StaticText1);
+  EXPECT_EQ(link->role(), QAccessible::Link);
+  EXPECT_EQ(link->text(QAccessible::Name).toStdString(), form->StaticText1->Caption());
+  EXPECT_TRUE(link->text(QAccessible::Description).contains(CreditAddress.data()));
+  ASSERT_NE(link->actionInterface(), nullptr);
+  EXPECT_EQ(link->actionInterface()->actionNames(),
+            QStringList{QAccessibleActionInterface::pressAction()});
+  link->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+  EXPECT_TRUE(opener.opened.empty());  // not from inside the reader's call
+  Application->ProcessMessages();
+  EXPECT_EQ(opener.opened, std::vector<std::string>{std::string(CreditAddress)});
 }
 
 struct ListCase {

@@ -2,6 +2,8 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QPointer>
+#include <QStringList>
 #include <QtGlobal>
 #include <mutex>
 
@@ -9,6 +11,7 @@
 #include "platform/controls/form.h"
 #include "platform/controls/grid/string_grid_accessible.h"
 #include "platform/controls/label.h"
+#include "platform/controls/static_text.h"
 
 namespace {
 
@@ -61,12 +64,42 @@ class LabelAccessible final : public QAccessibleWidget {
   const TLabel& Label() const { return *static_cast<const TLabel*>(widget()); }
 };
 
+// A static text that is a mouse target (the credit line): a link to readers, pressed by their
+// own commands as by a click, once the program is free to handle one (never inside a sleep).
+class LinkAccessible final : public QAccessibleWidget {
+ public:
+  explicit LinkAccessible(TStaticText& text) : QAccessibleWidget(&text, QAccessible::Link) {}
+
+  QString text(QAccessible::Text t) const override {
+    if (t == QAccessible::Name && widget()->accessibleName().isEmpty()) return Text().text();
+    return QAccessibleWidget::text(t);
+  }
+  QStringList actionNames() const override {
+    return Text().OnClick ? QStringList{pressAction()} : QStringList{};
+  }
+  void doAction(const QString& action) override {
+    if (action != pressAction() || !Text().OnClick || !widget()->isVisible()) return;
+    QMetaObject::invokeMethod(
+        widget(),
+        [text = QPointer<TStaticText>(&Text())] {
+          if (text && text->OnClick) text->OnClick(text.data());
+        },
+        Qt::QueuedConnection);
+  }
+
+ private:
+  TStaticText& Text() const { return *static_cast<TStaticText*>(widget()); }
+};
+
 QAccessibleInterface* ControlsFactory(const QString& className, QObject* object) {
   if (className == QLatin1String(TForm::staticMetaObject.className())) {
     return new FormAccessible(*static_cast<TForm*>(object));
   }
   if (className == QLatin1String(TLabel::staticMetaObject.className())) {
     return new LabelAccessible(*static_cast<TLabel*>(object));
+  }
+  if (className == QLatin1String(TStaticText::staticMetaObject.className())) {
+    return new LinkAccessible(*static_cast<TStaticText*>(object));
   }
   return StringGridAccessible(className, object);
 }

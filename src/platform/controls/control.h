@@ -43,6 +43,9 @@ class TControl {
   void SetAccessibleName(const std::string& name) {
     widget_.setAccessibleName(QString::fromStdString(name));
   }
+  void SetAccessibleDescription(const std::string& description) {
+    widget_.setAccessibleDescription(QString::fromStdString(description));
+  }
 
   int TabOrder() const { return tabOrder_; }
   bool TabStop() const { return tabStop_; }

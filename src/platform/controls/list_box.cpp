@@ -1,9 +1,11 @@
 #include "platform/controls/list_box.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QPainter>
 #include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 #include "platform/controls/property_values.h"
 #include "platform/controls/text_pixmaps.h"
@@ -102,6 +104,18 @@ void TListBox::currentChanged(const QModelIndex& current, const QModelIndex& pre
     // All of QListView's own but its focus event: the selection, the scrolling, the repaint.
     QAbstractItemView::currentChanged(current, previous);  // NOLINT(bugprone-parent-virtual-call)
   }
+}
+
+void TListBox::focusInEvent(QFocusEvent* event) {
+  QListWidget::focusInEvent(event);
+  if (!QAccessible::isActive()) return;
+  QTimer::singleShot(0, this, [this] {
+    const QModelIndex current = currentIndex();
+    if (!hasFocus() || !current.isValid()) return;
+    QAccessibleEvent told(this, QAccessible::Focus);
+    told.setChild(current.row());  // one column, no header: the entry's row is its index
+    QAccessible::updateAccessibility(&told);
+  });
 }
 
 void TListBox::SetItemHeight(int height) {

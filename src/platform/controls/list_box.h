@@ -67,6 +67,9 @@ class TListBox : public QListWidget, public TControl {
   // A new current entry is told as focused only while the list has the keyboard focus:
   // otherwise a reader would follow it away from where the keyboard is.
   void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+  // Entering the list tells readers its current entry, once Qt has told of the list itself:
+  // they would stop at the list, and with one entry no key moves to it.
+  void focusInEvent(QFocusEvent* event) override;
 
  private:
   int itemHeight_ = 13;

@@ -41,11 +41,9 @@ class TStringGrid : public QFrame, public TControl {
   // What assistive technology says of a cell right after its text, if anything: what the cell
   // shows besides its text, in words ("picked"). Its name is the two together.
   std::function<std::string(int col, int row)> CellState;
-  // Whether a cell's place goes untold when it gets the focus, where readers would say it right
-  // after its name (before Qt 6.8): so that what follows the move is heard sooner.
+  // Whether a cell's place ("row 1, column 2", its description, which readers say right after
+  // its name) goes untold: so that what follows the move is heard sooner.
   std::function<bool(int col, int row)> CellPlaceQuiet;
-  // What a reader's Where Am I tells of the grid after the cell's place (from Qt 6.8 on).
-  std::function<std::string()> ReaderHelp;
 
   int ColCount() const { return colCount_; }
   int RowCount() const { return rowCount_; }

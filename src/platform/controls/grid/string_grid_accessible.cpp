@@ -24,9 +24,8 @@ QString CellName(const TStringGrid& grid, int col, int row) {
 
 // One cell of a grid, as assistive technology sees it. The grid is no table to readers, or they
 // would read a whole row, from its first cell, at each move that changes row, before the cell
-// moved to. Where the cell is, in words, is told by Where Am I instead: from Qt 6.8 on as the
-// cell's help, which Orca reads there only; before, Qt has no help for readers, and the cell's
-// description tells its place, which readers say after its name at every move.
+// moved to; where the cell is, in words, is its description instead, which readers say after
+// its name at every move and in Where Am I. (Orca 48 says a cell's help at every move too.)
 class CellAccessible final : public QAccessibleInterface {
  public:
   CellAccessible(TStringGrid& grid, int col, int row) : grid_(&grid), col_(col), row_(row) {}
@@ -46,15 +45,8 @@ class CellAccessible final : public QAccessibleInterface {
     switch (t) {
       case QAccessible::Name:
         return CellName(*grid_, col_, row_);
-#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-      case QAccessible::Help: {
-        const std::string help = grid_->ReaderHelp ? grid_->ReaderHelp() : std::string();
-        return help.empty() ? Place() : Place() + QStringLiteral(". ") + QString::fromStdString(help);
-      }
-#else
       case QAccessible::Description:
         return grid_->CellPlaceQuiet && grid_->CellPlaceQuiet(col_, row_) ? QString() : Place();
-#endif
       default:
         return {};
     }
