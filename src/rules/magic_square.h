@@ -16,7 +16,7 @@ inline constexpr std::array<int, CellCount> SquareValues{16, 3, 2, 13, 5, 10, 11
 inline constexpr int MagicSum = 34;
 inline constexpr int PickSize = 4;
 inline constexpr int RevealThreshold = 20;  // user solutions before "Show me" appears
-inline constexpr int SolutionCount = 86;  // sets of four cells adding up to MagicSum
+inline constexpr int SolutionCount = 86;    // sets of four cells adding up to MagicSum
 inline constexpr int TimedMessageMs = 1500;
 inline constexpr int WalkPauseMs = 1000;
 

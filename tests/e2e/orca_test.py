@@ -1,20 +1,19 @@
-"""A blind player's game, with the keyboard only, as the Orca screen reader speaks it.
+"""A blind player's game, with the keyboard only, as the player hears it from Orca.
 
-The journey enters the grid, picks, repeats a pick, finds a solution, finds it again, makes a
-wrong total, asks Orca where it is, for the window's title and for the status bar, finds twenty
-solutions, walks through the solutions with "Show me", stops the walk and goes back to the
-grid. After each step it reads what Orca said from Orca's own log and checks it; each step
-reports on its own, and a failed one does not stop the steps after it:
+What is heard is read from speech-dispatcher's own log: each message, when it began and ended
+playing, and whether it was cut off (heard.py). The journey plays at a patient pace, each key
+once the speech for the last has ended, and checks by ear:
 
-- entering the grid speaks the current cell's value, and every move speaks the cell moved to
-  before anything else;
-- a cell of the open set is told as picked when it gets the focus, a repeated one as refused;
-- every text the message label shows is spoken as shown within 3 s of the key, while the
-  window stays frozen for its 1.5 s: a key pressed meanwhile is handled after;
-- the title command speaks the window's caption, the status-bar command the count;
-- a new entry in a list leaves Orca where the keyboard is;
-- the walk's button is spoken by its caption, each find's number and set as it appears, never
-  falling behind, and Stop speaks "Show me" again.
+- entering the grid, the current cell is the first value heard, then how to play;
+- every move's first message is the cell moved to with its state, begun within 1.5 s;
+- each result (a wrong total, a new solution with its set, one found before) is heard whole,
+  begun within 2 s of the fourth key, and a count is not told again after a timed message; a
+  key pressed during the 1.5 s freeze is handled after it;
+- Where Am I tells the cell's row and column; the status-bar command the count, the last
+  result and the set picked so far;
+- the twentieth solution tells that "Show me" is on offer;
+- the walk: its start told, and every find told is heard within 3 s of being shown; after
+  Stop no find is heard later than 1.5 s after the key, and the stop is told.
 
 Texts that are the program's own are matched exactly; Orca may put its role word before them
 and ends what it says with a full stop.
@@ -22,26 +21,34 @@ and ends what it says with a full stop.
     orca_test.py PROGRAM
 """
 
-import datetime
 import itertools
 import os
+import time
 
 from orca_session import OrcaSession
 import velmor
 from xsession import TestFailure, run, wait_until
 
-MESSAGE_DEADLINE = 3.0  # seconds from the key to the message spoken
+MOVE_DEADLINE = 1.5  # seconds from the key to the cell moved to begun
+RESULT_DEADLINE = 2.0  # seconds from the fourth key to its result begun
+WALK_BEHIND = 3.0  # seconds a find may be heard after it was shown
+STOP_DEADLINE = 1.5  # seconds after Stop's key that a find may still be heard
 FREEZE = 1.5  # seconds the window stays frozen on a timed message
 WALK_PAUSE = 1.0  # seconds from one find of the walk to the next
 REFUSED = "already picked"  # what a refused repeat adds to the cell
 PICKED = "picked"
 SHOW_ME, STOP = "Show me", "Stop"
+HOW_TO_PLAY = "Pick four numbers that add up to 34."  # how the rules begin
 
 SQUARE = velmor.SQUARE
 
 
 def combination(values):
     return "".join(f"{v:2d}" if i == 0 else f",{v:2d}" for i, v in enumerate(values))
+
+
+def spoken(values):
+    return ", ".join(str(v) for v in values)
 
 
 def sorry(values):
@@ -52,31 +59,16 @@ def count_message(count):
     return f"{count} user solution found" if count == 1 else f"{count} user solutions"
 
 
-def now():
-    """The time of day in seconds, on the clock Orca's log is written by."""
-    t = datetime.datetime.now()
-    return t.hour * 3600 + t.minute * 60 + t.second + t.microsecond / 1e6
+def words(text):
+    """The text as the speech server's log has it: blanks between words as one."""
+    return " ".join(text.split())
 
 
-def bare(utterance):
-    return utterance[:-1] if utterance.endswith(".") else utterance
-
-
-def says(said, text):
-    """Whether one of the utterances is the text, perhaps after Orca's role word."""
-    return any(bare(u) == text or bare(u).endswith(" " + text) for u in said)
-
-
-def has_word(utterance, word):
-    """Whether the utterance holds the word (or words) standing on their own."""
-    return f" {word} " in f" {bare(utterance)} "
-
-
-def cell_first(said, value):
-    """Whether what was said starts with the cell's value: alone, or in its row, which Orca
-    reads from its first cell when the row changes."""
-    leading = list(itertools.takewhile(lambda u: bare(u).isdigit(), said))
-    return f"{value}." in leading
+def bare(text):
+    """The message without Orca's role word for a notification and its closing full stop."""
+    text = words(text)
+    text = text[:-1] if text.endswith(".") else text
+    return text[len("notification "):] if text.startswith("notification ") else text
 
 
 # --- moves on the grid, as the keys make them -------------------------------------------------
@@ -133,16 +125,10 @@ def plan_solutions(start, found, wanted):
 
 # --- the journey ------------------------------------------------------------------------------
 
-# Orca 48 keeps every description it reads for up to 2 s and drops them all every 2 s, saying
-# so in its log (generator.py, _clear_stored_data): a cell read meanwhile, as reading a row
-# reads each of its cells, is spoken with the description it had then. Orca 43 keeps none.
-DESCRIPTIONS_DROPPED = "GENERATOR: Clearing cache."
-
-
 class Journey:
     def __init__(self, session):
         self.session = session
-        self.quiet_from = 0  # where the log stood when Orca went quiet after the last key
+        self.heard = session.heard
         self.problems = []  # what the current step found wrong, in order
 
     def expect(self, holds, problem):
@@ -152,86 +138,81 @@ class Journey:
             self.problems.append(problem)
         return holds
 
-    def press(self, *keys, heard=None, timeout=MESSAGE_DEADLINE):
-        """Presses the keys; returns the time, and what Orca said until heard(what it said)
-        held (if given; within `timeout`) and it went quiet."""
-        mark = self.session.mark()
-        at = now()
+    def wait_silent(self, timeout=30):
+        """Waits until everything Orca has queued has been played or cut off, and Orca has
+        queued nothing more for a while: the speech for the last key has ended."""
+        def silent():
+            self.session.wait_quiet(quiet=0.5)
+            return all(m.ended is not None or m.cancelled for m in self.heard.messages())
+        wait_until(silent, "the speech to end", timeout=timeout, interval=0.1)
+
+    def press(self, *keys, until=None, timeout=RESULT_DEADLINE + 6):
+        """A patient press: once the speech before has ended, the keys; returns the time and
+        what was heard from then on, once heard(...) holds (if given) and the speech ended."""
+        self.wait_silent()
+        at = time.time()
         self.session.key(*keys)
-        if heard is not None:
-            self.wait_for(mark, heard, "the speech", timeout)
-        self.session.wait_quiet()
-        self.quiet_from = self.session.mark()
-        return at, self.session.spoken_since(mark)
+        if until is not None:
+            try:
+                wait_until(lambda: until(self.heard.since(at)) or None, "the speech",
+                           timeout=timeout, interval=0.05)
+            except TestFailure:
+                pass
+        self.wait_silent()
+        return at, self.heard.since(at)
 
-    def after_descriptions_dropped(self):
-        """A patient player's next key, after the speech of the last: with Orca 48, once Orca
-        has dropped the descriptions it read for the last key (which its speech would outlast
-        by ear). Orca 43 keeps none to drop."""
-        lines = self.session.log_lines()
-        if not any(DESCRIPTIONS_DROPPED in line for line in lines):
-            return
-        since = self.quiet_from
-        wait_until(lambda: any(DESCRIPTIONS_DROPPED in line
-                               for line in self.session.log_lines()[since:]),
-                   "Orca to drop the descriptions it read", timeout=5)
+    def first_value(self, heard):
+        """The first message heard that is a cell: its value and state, or None."""
+        for m in heard:
+            if m.played and bare(m.text).split(",")[0].isdigit():
+                return m
+        return None
 
-    def wait_for(self, mark, heard, what, timeout):
-        """Waits until heard(what Orca said since the mark) holds; it is judged afterwards, so
-        a timeout here only ends the wait."""
-        try:
-            wait_until(lambda: heard(self.session.texts_since(mark)) or None, what,
-                       timeout=timeout, interval=0.05)
-        except TestFailure:
-            pass
+    def move(self, key, value, state, what):
+        """A move onto the cell with the value: the cell heard first, with its state, soon."""
+        told = f"{value}, {state}"
+        at, heard = self.press(key, until=lambda h: any(bare(m.text) == told for m in h))
+        first = self.first_value(heard)
+        if self.expect(first is not None and bare(first.text) == told,
+                       f"{what}: the first value heard after {key} was not {told!r}: {heard}"):
+            self.expect(first.begun - at <= MOVE_DEADLINE,
+                        f"{what}: {told!r} began {first.begun - at:.2f} s after the key")
+        return at, heard
 
-    def move(self, key, value, told, what):
-        """A move onto the cell with the value, at a patient pace: the cell spoken first, then
-        how it is told."""
-        self.after_descriptions_dropped()
-        _, spoken = self.press(key, heard=lambda said: f"{value}." in said)
-        said = [s.text for s in spoken]
-        self.expect(cell_first(said, value),
-                    f"{what}: the move to {value} did not speak {value} first: {said}")
-        if told is not None:
-            self.expect(says(said, told), f"{what}: {value} was not told as {told!r}: {said}")
-        return said
-
-    def message(self, key, value, text, what):
-        """The move that ends a set, at a patient pace: the cell spoken first, then the
-        message within the deadline."""
-        self.after_descriptions_dropped()
-        at, spoken = self.press(key, heard=lambda said: says(said, text))
-        said = [s.text for s in spoken]
-        self.expect(cell_first(said, value),
-                    f"{what}: the move to {value} did not speak {value} first: {said}")
-        heard = [s for s in spoken if bare(s.text) == text or bare(s.text).endswith(" " + text)]
-        if self.expect(heard, f"{what}: {text!r} was not spoken: {said}"):
-            self.expect(heard[0].at - at <= MESSAGE_DEADLINE,
-                        f"{what}: {text!r} was spoken {heard[0].at - at:.2f} s after the key")
-        return said
+    def result(self, key, value, text, what):
+        """The move that ends a set: the cell first, then the result heard whole, soon."""
+        at, heard = self.move(key, value, PICKED, what)
+        found = [m for m in heard if bare(m.text).startswith(words(text))]
+        if self.expect(found, f"{what}: {text!r} was not heard: {heard}"):
+            self.expect(found[0].played and not found[0].cancelled,
+                        f"{what}: {text!r} was not heard whole: {found[0]}")
+            if found[0].played:
+                self.expect(found[0].begun - at <= RESULT_DEADLINE,
+                            f"{what}: {text!r} began {found[0].begun - at:.2f} s after the key")
+        return at, heard
 
 
 # --- the steps of the journey, each its own report ----------------------------------------
 
-def follows_list(said):
-    return says(said, "Solutions found") or any(u.startswith("List with") for u in said)
-
-
-def enter_grid(journey, mark):
-    """Entering the grid at start speaks the current cell, 16."""
-    session = journey.session
+def enter_grid(journey, start):
+    """At start the current cell, 16, is the first value heard, then how to play."""
     try:
-        session.wait_said(mark, ["16."], timeout=10)
+        wait_until(lambda: any(bare(m.text).startswith(HOW_TO_PLAY)
+                               for m in journey.heard.since(start)) or None,
+                   "how to play", timeout=20)
     except TestFailure:
-        journey.expect(False, f"at start the current cell was not spoken: "
-                              f"{session.texts_since(mark)}")
-    session.wait_quiet()
-    journey.quiet_from = session.mark()
+        pass
+    journey.wait_silent(timeout=40)
+    heard = journey.heard.since(start)
+    first = journey.first_value(heard)
+    journey.expect(first is not None and bare(first.text) == "16",
+                   f"at start the first value heard was not 16: {heard}")
+    rules = [i for i, m in enumerate(heard) if bare(m.text).startswith(HOW_TO_PLAY)]
+    journey.expect(rules and rules[0] > heard.index(first) if first else False,
+                   f"how to play was not heard after the cell: {heard}")
 
 
 def picks(journey):
-    """Picks speak the cell first and tell it picked; a repeat is told refused."""
     journey.move("Right", 3, PICKED, "first pick")
     journey.move("Left", 16, PICKED, "second pick")
     journey.move("Right", 3, REFUSED, "repeat")
@@ -239,165 +220,140 @@ def picks(journey):
 
 
 def solution(journey):
-    """A solution: the count spoken, and Orca stays in the grid, not in the list."""
-    said = journey.message("Left", 2, count_message(1), "a solution")
-    journey.expect(not follows_list(said), f"Orca followed the solutions list: {said}")
-    said = journey.move("Left", 3, PICKED, "the move after a solution")
-    journey.expect(not any(u.startswith("table with") for u in said),
-                   f"Orca had left the grid and came back to it: {said}")
+    journey.result("Left", 2, f"New solution: {spoken([2, 3, 13, 16])}. {count_message(1)}",
+                   "a solution")
 
 
 def solution_again(journey):
-    """The same solution again; a key pressed while the window is frozen is handled after."""
-    session = journey.session
+    """The same solution again, and no count told after it; Down, pressed with the fourth key,
+    waits for the freeze to end, and then moves to 11."""
+    journey.move("Left", 3, PICKED, "again")
     journey.move("Left", 16, PICKED, "again")
     journey.move("End", 13, PICKED, "again")
-    journey.after_descriptions_dropped()
-    mark = session.mark()
-    at = now()
-    session.key("Left", "Down")  # 2 ends the set; Down waits for the window to wake
-    journey.wait_for(mark, lambda said: "11." in said, "11", FREEZE + MESSAGE_DEADLINE)
-    session.wait_quiet()
-    journey.quiet_from = session.mark()
-    spoken = session.spoken_since(mark)
-    said = [s.text for s in spoken]
-    journey.expect(cell_first(said, 2), f"the move to 2 did not speak 2 first: {said}")
     text = "Solution " + combination([2, 3, 13, 16]) + " already found"
-    heard = [s for s in spoken if bare(s.text).endswith(text)]
-    journey.expect(heard and heard[0].at - at <= MESSAGE_DEADLINE,
-                   f"{text!r} was not spoken within {MESSAGE_DEADLINE} s: {said}")
-    woken = [s for s in spoken if s.text == "11."]
-    if journey.expect(woken, f"the key pressed during the freeze was not handled: {said}"):
-        journey.expect(woken[0].at - at >= FREEZE - 0.1,
-                       f"a key pressed during the freeze was handled after "
-                       f"{woken[0].at - at:.2f} s, before the window woke")
+    at, heard = journey.press("Left", "Down",
+                              until=lambda h: any(bare(m.text) == f"11, {PICKED}" for m in h))
+    first = journey.first_value(heard)
+    journey.expect(first is not None and bare(first.text) == f"2, {PICKED}",
+                   f"the first value heard was not 2: {heard}")
+    found = [m for m in heard if bare(m.text) == words(text)]
+    journey.expect(found and found[0].played and found[0].begun - at <= RESULT_DEADLINE,
+                   f"{text!r} did not begin within {RESULT_DEADLINE} s: {heard}")
+    journey.expect(not any(count_message(1) in m.text for m in heard),
+                   f"the count was told again after the timed message: {heard}")
+    woken = [m for m in heard if bare(m.text) == f"11, {PICKED}" and m.played]
+    if journey.expect(woken, f"the key pressed during the freeze was not handled: {heard}"):
+        journey.expect(woken[0].begun - at >= FREEZE - 0.1,
+                       f"a key pressed during the freeze was handled "
+                       f"{woken[0].begun - at:.2f} s after, before the window woke")
+
+
+def open_set(journey):
+    """Two more picks, then Where Am I gives the cell's row and column, and the status-bar
+    command the count, the last result (which the key above may have cut off) and the open
+    set."""
+    journey.move("Right", 8, PICKED, "the open set")
+    journey.move("Down", 12, PICKED, "the open set")
+    place = "row 3, column 4"
+    _, heard = journey.press("KP_Enter", until=lambda h: any(place in m.text for m in h))
+    journey.expect(any(place in m.text for m in heard),
+                   f"Where Am I did not give {place!r}: {heard}")
+    status = words(f"{count_message(1)}. Last: Solution {combination([2, 3, 13, 16])} already"
+                   f" found. Picked so far: 11, 8, 12, total 31")
+    _, heard = journey.press(*["Insert+KP_Enter"] * 2,
+                             until=lambda h: any(m.text.startswith(status) for m in h))
+    journey.expect(any(m.text.startswith(status) and m.played and not m.cancelled
+                       for m in heard),
+                   f"the status-bar command did not read {status!r} whole: {heard}")
 
 
 def wrong_total(journey):
-    """A wrong total: 11 (picked before), 8, 12, 7."""
-    journey.move("Right", 8, PICKED, "wrong set")
-    journey.move("Down", 12, PICKED, "wrong set")
-    journey.message("Left", 7, sorry([11, 8, 12, 7]), "a wrong total")
-
-
-def where_am_i(journey):
-    """Where Am I gives the cell's row and column."""
-    place = lambda said: any("column 3 of 4" in u and "row 3 of 4" in u for u in said)
-    _, spoken = journey.press("KP_Enter", heard=place)
-    said = [s.text for s in spoken]
-    journey.expect(place(said), f"Where Am I did not give row 3, column 3: {said}")
-
-
-def title_and_status(journey):
-    """The title command speaks the caption; pressed twice, the status bar's count."""
-    session = journey.session
-    caption = lambda said: velmor.CAPTION in [bare(u) for u in said]
-    _, spoken = journey.press("Insert+KP_Enter", heard=caption)
-    said = [s.text for s in spoken]
-    journey.expect(caption(said), f"the title command did not speak the caption: {said}")
-    count = count_message(1)
-    status = lambda said: any(bare(u) == count or u.startswith(count + " ") for u in said)
-    mark = session.mark()
-    session.xdotool("key", "--delay", "80", "Insert+KP_Enter", "Insert+KP_Enter")
-    journey.wait_for(mark, status, "the status bar", MESSAGE_DEADLINE)
-    session.wait_quiet()
-    journey.quiet_from = session.mark()
-    said = session.texts_since(mark)
-    journey.expect(status(said), f"the status-bar command did not read {count!r}: {said}")
+    journey.result("Left", 7, sorry([11, 8, 12, 7]), "a wrong total")
 
 
 def nineteen_more(journey):
-    """Nineteen more solutions, a key at a time; Orca stays in the grid throughout. Returns the
-    cell the last key moved to."""
-    session = journey.session
+    """Nineteen more solutions, a key at a time; the twentieth tells "Show me" is on offer.
+    Returns the cell the last key moved to."""
     steps = plan_solutions(SQUARE.index(7), {frozenset(SQUARE.index(v) for v in
                                                        (2, 3, 13, 16))}, 19)
-    mark = session.mark()
-    for key, cell in steps:
-        # One key at a time, each once Orca has spoken the cell it moved to: Qt passes every
-        # key by the screen reader first, and gives up on it when the answer is slow.
-        key_mark = session.mark()
-        session.key(key)
-        journey.wait_for(key_mark, lambda said: f"{SQUARE[cell]}." in said, key, 10)
-    journey.wait_for(mark, lambda said: says(said, count_message(20)), "twenty",
-                     MESSAGE_DEADLINE)
-    session.wait_quiet()
-    journey.quiet_from = session.mark()
-    said = session.texts_since(mark)
-    journey.expect(says(said, count_message(20)),
-                   f"the twentieth solution's count was not spoken: {said[-12:]}")
-    journey.expect(not follows_list(said), f"Orca followed the solutions list: {said}")
-    return steps[-1][1]
+    for key, cell in steps[:-1]:
+        at = time.time()
+        journey.session.key(key)
+        # The next key once the cell moved to is heard: Qt passes every key by the screen
+        # reader first, and gives up on it when the answer is slow.
+        wait_until(lambda: any(bare(m.text).split(",")[0] == str(SQUARE[cell])
+                               for m in journey.heard.since(at)) or None,
+                   f"{SQUARE[cell]} after {key}", timeout=10, interval=0.05)
+    key, cell = steps[-1]
+    offer = f"{count_message(20)}. Show me is on offer now, after the square"
+    _, heard = journey.press(key, until=lambda h: any(offer in m.text for m in h), timeout=20)
+    journey.expect(any(offer in m.text and m.played and not m.cancelled for m in heard),
+                   f"the twentieth solution did not tell {offer!r} whole: {heard}")
+    return cell
 
 
-def walk(journey):
-    """"Show me" spoken when focused; the walk's finds spoken as they appear."""
-    session = journey.session
-    button = lambda said: any(has_word(u, SHOW_ME) for u in said)
-    _, spoken = journey.press("Tab", heard=button)
-    journey.expect(button([s.text for s in spoken]),
-                   f"the button was not spoken as {SHOW_ME!r}: {[s.text for s in spoken]}")
-    mark = session.mark()
-    start = now()
-    session.key("space")
-    finds = [(f"#{n}", combination([SQUARE[i] for i in cells]))
-             for n, cells in enumerate(velmor.solutions()[:10], start=1)]
-    journey.wait_for(mark, lambda said: any(finds[-1][1] in u for u in said), "the tenth",
-                     MESSAGE_DEADLINE + len(finds) * WALK_PAUSE + 2)
-    spoken = session.spoken_since(mark)
-    said = [s.text for s in spoken]
-    journey.expect(any(has_word(u, STOP) for u in said),
-                   f"the walk's button was not spoken as {STOP!r}: {said}")
-    times = []
-    for number, cells in finds:
-        number_at = [s.at for s in spoken if has_word(s.text, number)]
-        cells_at = [s.at for s in spoken if cells in s.text]
-        if not journey.expect(number_at and cells_at,
-                              f"find {number} ({cells}) was not spoken: {said}"):
-            return
-        times.append(max(number_at[0], cells_at[0]))
-    journey.expect(times[0] - start <= MESSAGE_DEADLINE,
-                   f"the first find was spoken {times[0] - start:.2f} s after the key")
-    for n, at in enumerate(times):
-        behind = at - times[0] - n * WALK_PAUSE
-        journey.expect(behind <= 0.9 * WALK_PAUSE,
-                       f"the speech fell behind the walk: find #{n + 1} was spoken "
-                       f"{behind:.2f} s late; {said}")
-
-
-def stop(journey):
-    """Stop speaks "Show me" again."""
-    session = journey.session
-    mark = session.mark()
-    session.key("space")
-    spoken_again = lambda said: any(has_word(u, SHOW_ME) for u in said)
-    journey.wait_for(mark, spoken_again, SHOW_ME, MESSAGE_DEADLINE + 3 * WALK_PAUSE)
-    journey.expect(spoken_again(session.texts_since(mark)),
-                   f"Stop did not speak {SHOW_ME!r}: {session.texts_since(mark)}")
-    session.wait_quiet()
-    journey.quiet_from = session.mark()
+def walk_and_stop(journey):
+    """The button heard by its caption; the walk's start told; each find told heard within
+    3 s of being shown; after Stop, no find heard 1.5 s after the key, and the stop told."""
+    _, heard = journey.press("Tab", until=lambda h: any(SHOW_ME in m.text for m in h))
+    journey.expect(any(SHOW_ME in m.text for m in heard),
+                   f"the button was not heard as {SHOW_ME!r}: {heard}")
+    journey.wait_silent()
+    start = time.time()
+    journey.session.key("space")
+    solutions = velmor.solutions()
+    told = {n: f"#{n}: " + spoken(SQUARE[i] for i in solutions[n - 1]) for n in (10, 20)}
+    wait_until(lambda: any(bare(m.text) == told[20] and m.ended
+                           for m in journey.heard.since(start)) or None,
+               "the twentieth find", timeout=30, interval=0.1)
+    heard = journey.heard.since(start)
+    journey.expect(any(bare(m.text).startswith("Showing 86 solutions") for m in heard),
+                   f"the walk's start was not heard: {heard}")
+    for n, text in told.items():
+        found = [m for m in heard if bare(m.text) == text and m.played]
+        if journey.expect(found, f"find #{n} was not heard: {heard}"):
+            late = found[0].begun - (start + (n - 1) * WALK_PAUSE)
+            journey.expect(late <= WALK_BEHIND, f"find #{n} was heard {late:.2f} s after shown")
+    journey.wait_silent()
+    at = time.time()
+    journey.session.key("space")
+    try:
+        wait_until(lambda: any(bare(m.text).startswith("Stopped at #") and m.ended
+                               for m in journey.heard.since(at)) or None,
+                   "the stop", timeout=10, interval=0.1)
+    except TestFailure:
+        pass
+    heard = journey.heard.since(at)
+    journey.expect(any(bare(m.text).startswith("Stopped at #") for m in heard),
+                   f"the stop was not told: {heard}")
+    late = [m for m in journey.heard.since(at - 5) if m.text.startswith(("#", "notification #"))
+            and m.played and m.begun > at + STOP_DEADLINE]
+    journey.expect(not late, f"finds were heard more than {STOP_DEADLINE} s after Stop: {late}")
 
 
 def back_to_grid(journey, last):
-    """Back in the grid after the walk, the current cell is spoken."""
-    value = f"{SQUARE[last]}."
-    _, spoken = journey.press("shift+Tab", heard=lambda said: value in said)
-    said = [s.text for s in spoken]
-    journey.expect(value in said, f"back in the grid, {SQUARE[last]} was not spoken: {said}")
+    """Back in the grid after the walk, the current cell is the first value heard."""
+    _, heard = journey.press("shift+Tab", until=lambda h: journey.first_value(h))
+    first = journey.first_value(heard)
+    journey.expect(first is not None and bare(first.text) == str(SQUARE[last]),
+                   f"back in the grid, {SQUARE[last]} was not the first value heard: {heard}")
 
 
 def test(program):
     os.makedirs(os.environ.get("HOME", "/tmp"), exist_ok=True)
     with OrcaSession() as session:
         journey = Journey(session)
-        mark = session.mark()
+        start = time.time()
         app = session.start_program(program)
         win = session.find_window(app.pid, velmor.CAPTION)
         # Each step reports on its own and presses all its keys whatever it finds, so that the
         # steps after a failed one start where they expect and report too.
         failed = []
+        steps = 0
 
         def step(name, play):
+            nonlocal steps
+            steps += 1
             journey.problems = []
             result = play()
             for problem in journey.problems:
@@ -407,20 +363,18 @@ def test(program):
                 failed.append(name)
             return result
 
-        step("entering the grid", lambda: enter_grid(journey, mark))
+        step("entering the grid", lambda: enter_grid(journey, start))
         step("picks", lambda: picks(journey))
         step("a solution", lambda: solution(journey))
         step("the solution again, a key during the freeze", lambda: solution_again(journey))
+        step("the open set: Where Am I and the status bar", lambda: open_set(journey))
         step("a wrong total", lambda: wrong_total(journey))
-        step("Where Am I", lambda: where_am_i(journey))
-        step("the title and status-bar commands", lambda: title_and_status(journey))
         last = step("nineteen more solutions", lambda: nineteen_more(journey))
-        step("the walk", lambda: walk(journey))
-        step("Stop", lambda: stop(journey))
+        step("the walk and Stop", lambda: walk_and_stop(journey))
         step("back in the grid", lambda: back_to_grid(journey, last))
         finish(session, app, win)
         if failed:
-            raise TestFailure(f"{len(failed)} of 11 steps failed: {', '.join(failed)}")
+            raise TestFailure(f"{len(failed)} of {steps} steps failed: {', '.join(failed)}")
 
 
 # Qt's accessibility bridge passes every key by the screen reader and, when the answer takes

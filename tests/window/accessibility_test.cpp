@@ -8,10 +8,10 @@
 #include "rules/spoken.h"
 #include "rules/texts.h"
 #include "support/accessibility_events.h"
-#include "support/recording_url_opener.h"
-#include "window/credit.h"
 #include "support/form_fixture.h"
+#include "support/recording_url_opener.h"
 #include "support/walk_fixture.h"
+#include "window/credit.h"
 
 namespace {
 
@@ -205,9 +205,9 @@ TEST_F(TellingTest, EnteringTheGridTellsItsCurrentCellAfterTheGridItself) {
 
 struct Move {
   Qt::Key key;
-  int value;                // of the cell moved to
-  std::string_view state;   // what the cell is said to be then
-  bool endsSet;             // the pick ends a set, whose result follows
+  int value;               // of the cell moved to
+  std::string_view state;  // what the cell is said to be then
+  bool endsSet;            // the pick ends a set, whose result follows
 };
 
 // Each move picks the cell it moves to: told first, by its value and its state; it is not told
@@ -283,9 +283,7 @@ TEST_F(TellingTest, EachResultIsToldOnceWhenShown) {
   const std::array<int, 4> first = {0, 1, 2, 3};
   const Message messages[] = {
       {"a wrong total", {{0, 1, 2, 4}}, {{sorry, 0}}},
-      {"the first solution",
-       {first},
-       {{"New solution: 2, 3, 13, 16. 1 user solution found.", 0}}},
+      {"the first solution", {first}, {{"New solution: 2, 3, 13, 16. 1 user solution found.", 0}}},
       {"a second solution",
        {first, solutions::CellSets()[1]},
        {{"New solution: " + ValuesSpoken(solutions::CellSets()[1]) + ". 2 user solutions.", 0}}},
@@ -488,9 +486,9 @@ TEST_F(TellingWalkTest, TheWalkIsToldInStepWithTheScreen) {
                             (find - 1) * rules::WalkPauseMs);
     }
     expected.emplace_back(std::string(rules::ShowMeCaption), walk.ends);
-    expected.emplace_back(walk.stopDuringPause != 0 ? rules::WalkStoppedNews(walk.finds)
-                                                    : rules::WalkEndNews(),
-                          walk.ends);
+    expected.emplace_back(
+        walk.stopDuringPause != 0 ? rules::WalkStoppedNews(walk.finds) : rules::WalkEndNews(),
+        walk.ends);
     const std::size_t mark = told.events.size();
     const long long start = time.clock.Now();
     ClickShowBtn();

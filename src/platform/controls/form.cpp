@@ -67,8 +67,7 @@ class ScrollRange final : public QObject {
 
 }  // namespace
 
-TForm::TForm(QWidget* parent)
-    : QWidget(parent), readerNews_(new AccessibleNotification(*this)) {
+TForm::TForm(QWidget* parent) : QWidget(parent), readerNews_(new AccessibleNotification(*this)) {
   scroller_ = new QScrollArea(this);
   scroller_->setFrameShape(QFrame::NoFrame);
   scroller_->setFocusPolicy(Qt::NoFocus);

@@ -97,11 +97,11 @@ class TForm : public QWidget {
   QScrollArea* scroller_ = nullptr;
   QWidget* client_ = nullptr;
   std::vector<TControl*> controls_;
-  std::vector<TControl*> tabCycle_;  // the controls Tab visits, in order
+  std::vector<TControl*> tabCycle_;     // the controls Tab visits, in order
   AccessibleNotification* readerNews_;  // the window's child
   std::string heldNews_;                // for readers, until the window was first active
   bool activationTold_ = false;
-  QTimer heldNewsRelease_;              // the pass of the event loop after the activation
+  QTimer heldNewsRelease_;  // the pass of the event loop after the activation
   // Once a desktop tool is done handing out palettes after a theme change: the next pass of the
   // event loop.
   QTimer paletteFollow_;
