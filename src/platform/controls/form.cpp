@@ -78,19 +78,17 @@ TForm::TForm(QWidget* parent) : QWidget(parent), readerNews_(new AccessibleNotif
   paletteFollow_.setSingleShot(true);
   paletteFollow_.setInterval(0);
   connect(&paletteFollow_, &QTimer::timeout, this, &TForm::FollowDesktopPalette);
-  heldNewsRelease_.setSingleShot(true);
-  heldNewsRelease_.setInterval(0);
   // Told after what the activation itself tells readers, the focus included, which Qt and the
   // controls tell in this pass of the event loop, some from timers of their own started after
   // this one: hence one pass more.
-  connect(&heldNewsRelease_, &QTimer::timeout, this, [this] {
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-          activationTold_ = true;
-          if (!heldNews_.empty()) TellReaders(std::exchange(heldNews_, {}));
-        },
-        Qt::QueuedConnection);
+  heldNewsRelease_.setSingleShot(true);
+  heldNewsRelease_.setInterval(0);
+  heldNewsTold_.setSingleShot(true);
+  heldNewsTold_.setInterval(0);
+  connect(&heldNewsRelease_, &QTimer::timeout, &heldNewsTold_, qOverload<>(&QTimer::start));
+  connect(&heldNewsTold_, &QTimer::timeout, this, [this] {
+    activationTold_ = true;
+    if (!heldNews_.empty()) TellReaders(std::exchange(heldNews_, {}));
   });
 }
 

@@ -102,6 +102,7 @@ class TForm : public QWidget {
   std::string heldNews_;                // for readers, until the window was first active
   bool activationTold_ = false;
   QTimer heldNewsRelease_;  // the pass of the event loop after the activation
+  QTimer heldNewsTold_;     // and the one after that
   // Once a desktop tool is done handing out palettes after a theme change: the next pass of the
   // event loop.
   QTimer paletteFollow_;
