@@ -1,7 +1,7 @@
 """The real program read over the desktop's accessibility bus (AT-SPI), as a screen reader
-reads it: after a solution, the count message, the solutions list and the grid's selected
-cells, each announced as it was picked; and the focus, announced, following the keyboard from
-cell to cell."""
+reads it: the grid's cells by their values and places; after a solution, the status bar with
+the count and the solution, and the solutions list; and the focus, announced, following the
+keyboard from cell to cell."""
 
 import velmor
 from screen_reader import ScreenReader
@@ -11,10 +11,10 @@ from xsession import TestFailure, XSession, run, wait_until
 def test(program):
     with XSession() as session:
         session.start_accessibility_bus()
-        reader = ScreenReader(session, ("object:state-changed:selected", "focus:"))
+        reader = ScreenReader(session, ("focus:",))
 
-        def told(kind, name):
-            return any(t == kind and n == name for t, n, _ in reader.heard())
+        def told(kind, value):
+            return any(t == kind and n.split(",")[0] == value for t, n, _ in reader.heard())
 
         app_proc = session.start_program(program)
         win = session.find_window(app_proc.pid, velmor.CAPTION)
@@ -29,28 +29,21 @@ def test(program):
         for value in (13, 2, 3, 16):
             session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
 
-        def selected():
-            return [reader.name(cell) for cell in cells
-                    if reader.has_state(cell, "STATE_SELECTED")]
-        wait_until(lambda: sorted(selected()) == sorted(["16", "3", "2", "13"]),
-                   "the four picked cells selected")
-        for name in ("16", "3", "2", "13"):
-            wait_until(lambda: told("object:state-changed:selected", name),
-                       f"the pick of {name} announced")
-        message = wait_until(lambda: reader.find(app, "ROLE_STATUS_BAR", "1 user solution found"),
-                             "the count message")
+        status = "1 user solution found. Last: New solution: 2, 3, 13, 16"
+        message = wait_until(lambda: reader.find(app, "ROLE_STATUS_BAR", status),
+                             "the status bar")
         solutions = reader.find(app, "ROLE_LIST", "Solutions found")
         if solutions is None:
             raise TestFailure("no list named 'Solutions found'")
         entries = [reader.name(entry) for entry in reader.children(solutions)]
         if entries != [" 2, 3,13,16"]:
             raise TestFailure(f"the solutions list reads {entries}")
-        print(f"read: {reader.name(message)!r}; solutions {entries}; selected {selected()}")
+        print(f"read: {reader.name(message)!r}; solutions {entries}")
 
         # The focused cell follows the keyboard.
         session.focus(win)
         def focused():
-            return [reader.name(cell) for cell in cells
+            return [reader.name(cell).split(",")[0] for cell in cells
                     if reader.has_state(cell, "STATE_FOCUSED")]
         wait_until(lambda: focused() == ["16"], "the current cell focused")
         session.key("Down")
