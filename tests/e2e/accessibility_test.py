@@ -1,7 +1,7 @@
 """The real program read over the desktop's accessibility bus (AT-SPI), as a screen reader
-reads it: the grid's cells by their values and places; after a solution, the status bar with
-the count and the solution, and the solutions list; and the focus, announced, following the
-keyboard from cell to cell."""
+reads it: the grid's cells by their values; after a solution, the picked cells named so, the
+status bar with the count and the solution, and the solutions list; and the focus, announced,
+following the keyboard from cell to cell."""
 
 import velmor
 from screen_reader import ScreenReader
@@ -29,6 +29,12 @@ def test(program):
         for value in (13, 2, 3, 16):
             session.click(win, *velmor.cell_centre(velmor.cell_of(value)))
 
+        def picked():
+            return sorted(reader.name(cell) for cell in cells if reader.name(cell).endswith(
+                ", picked"))
+        # Read as a reader that keeps names reads them: afresh only when told of a rename.
+        wanted = sorted(f"{v}, picked" for v in (13, 2, 3, 16))
+        wait_until(lambda: picked() == wanted, "the four picked cells named so")
         status = "1 user solution found. Last: New solution: 2, 3, 13, 16"
         message = wait_until(lambda: reader.find(app, "ROLE_STATUS_BAR", status),
                              "the status bar")

@@ -56,7 +56,7 @@ TEST_F(AccessibilityTest, TheGridIsSixteenCellsNamedByValueAndPlacedInWords) {
 }
 
 // A cell's name tells whether it is picked.
-TEST_F(AccessibilityTest, CellsAreNamedPickedAndTheOpenSetIsTold) {
+TEST_F(AccessibilityTest, CellsAreNamedByTheirPicks) {
   ClickCells({0, 1});
   EXPECT_EQ(grid->child(0)->text(QAccessible::Name), "16, picked");
   EXPECT_EQ(grid->child(1)->text(QAccessible::Name), "3, picked");
@@ -210,10 +210,10 @@ struct Move {
   bool endsSet;            // the pick ends a set, whose result follows
 };
 
-// Each move picks the cell it moves to: told first, by its value and its state; it is not told
-// renamed (readers would say it twice), but cells renamed away from the focus are, so that
-// readers keeping names read them afresh. The cell's place follows its name at every move, save
-// on the pick that ends a set, whose result should be heard at once.
+// Each move picks the cell it moves to: told first, by its value and its state, and told renamed
+// before it is told focused, so that readers keeping names read it afresh (Orca speaks no rename
+// of a cell it is not on); so are the cells renamed away from the focus. The cell's place follows
+// its name at every move, save on the pick that ends a set, whose result should be heard at once.
 TEST_F(TellingTest, AMoveTellsTheCellFirstByItsValueAndState) {
   form->Grid1->setFocus();
   Application->ProcessMessages();
@@ -241,14 +241,14 @@ TEST_F(TellingTest, AMoveTellsTheCellFirstByItsValueAndState) {
     EXPECT_EQ(Cell(cell)->text(QAccessible::Name).toStdString(),
               std::to_string(move.value) + ", " + std::string(move.state));
     EXPECT_EQ(Cell(cell)->text(QAccessible::Description).isEmpty(), move.endsSet);
-    for (const ToldEvent& event : events) {
-      EXPECT_FALSE(event.type == QAccessible::NameChanged && event.object == form->Grid1 &&
-                   event.child == cell);
+    for (auto event = first; event != events.end(); ++event) {
+      EXPECT_FALSE(event->type == QAccessible::NameChanged && event->object == form->Grid1 &&
+                   event->child == cell);
     }
   }
   EXPECT_EQ(bell.rings, 1);  // the refusal still beeps
-  // The refused 3 was renamed "3, picked" when the focus left it, and the first set's cells
-  // lost their picks when the second began.
+  // Each cell moved to was renamed; so was the refused 3 when the focus left it, and the first
+  // set's cells when the second began.
   std::vector<int> renamed;
   for (const ToldEvent& event : told.events) {
     if (event.type == QAccessible::NameChanged && event.object == form->Grid1)
@@ -256,7 +256,9 @@ TEST_F(TellingTest, AMoveTellsTheCellFirstByItsValueAndState) {
   }
   // (-1: the grid itself, named by its layout)
   renamed.erase(std::remove(renamed.begin(), renamed.end(), -1), renamed.end());
-  EXPECT_EQ(renamed, (std::vector<int>{CellOf(3), CellOf(16), CellOf(3), CellOf(2), CellOf(13)}));
+  EXPECT_EQ(renamed,
+            (std::vector<int>{CellOf(3), CellOf(16), CellOf(3), CellOf(3), CellOf(13), CellOf(2),
+                              CellOf(16), CellOf(3), CellOf(2), CellOf(13), CellOf(11)}));
 }
 
 struct Message {

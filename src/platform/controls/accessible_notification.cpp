@@ -4,6 +4,8 @@
 #include <QWidget>
 #include <QWindow>
 
+#include "platform/desktop/clock/reader_news.h"
+
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
 namespace {
 
@@ -55,6 +57,7 @@ QAccessibleInterface* AccessibleNotification::Interface() const {
 }
 
 void AccessibleNotification::Tell(const QString& text) {
+  DeliverReaderNews();  // what happened before is heard before
   auto* notification = static_cast<NotificationAccessible*>(Interface());
   notification->SetText(text);
   if (!QAccessible::isActive() || !Source().isVisible()) return;
@@ -76,6 +79,7 @@ AccessibleNotification::~AccessibleNotification() = default;
 QAccessibleInterface* AccessibleNotification::Interface() const { return nullptr; }
 
 void AccessibleNotification::Tell(const QString& text) {
+  DeliverReaderNews();  // what happened before is heard before
   if (!QAccessible::isActive() || !Source().isVisible()) return;
   // Made by the window: Orca 48 drops an announcement that follows another of the program's
   // within 0.1 s (a find's number and its set) unless it comes from the window or the focus.

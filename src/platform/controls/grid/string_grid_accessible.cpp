@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/controls/grid/string_grid.h"
+#include "platform/desktop/clock/reader_news.h"
 
 namespace {
 
@@ -128,15 +129,19 @@ class GridAccessible final : public QAccessibleWidget {
 };
 
 // Tells readers of a grid's changes: the current cell, when it moves or the grid takes the
-// focus, and the cells whose names changed, when a repaint shows them. Lives as long as the
-// grid, as its child.
+// focus, and the cells whose names changed, before it and when a repaint shows them. A move's
+// news waits until the handler of the move (the pick) has finished, or the program sleeps: the
+// cell moved to is then told renamed before it is told focused, as readers that keep names need,
+// and Orca does not speak the rename of a cell it is not on. Lives as long as the grid, as its
+// child.
 class GridAnnouncer final : public QObject {
   Q_OBJECT
 
  public:
   explicit GridAnnouncer(TStringGrid& grid) : QObject(&grid), grid_(grid) {
     grid.installEventFilter(this);
-    connect(&grid, &TStringGrid::CurrentCellMoved, this, [this] { TellCurrentCell(); });
+    connect(&grid, &TStringGrid::CurrentCellMoved, this,
+            [this] { PostReaderNews(*this, [this] { TellCurrentCell(); }); });
     connect(&grid, &TStringGrid::RepaintDelivered, this, [this] { TellRenamedCells(); });
     focusTaken_.setSingleShot(true);
     focusTaken_.setInterval(0);
@@ -152,14 +157,13 @@ class GridAnnouncer final : public QObject {
  private:
   void TellCurrentCell() {
     if (!QAccessible::isActive() || !grid_.hasFocus()) return;
-    focusTold_ = CellIndex(grid_, grid_.Col(), grid_.Row());
+    TellRenamedCells();
     QAccessibleEvent event(&grid_, QAccessible::Focus);
-    event.setChild(focusTold_);
+    event.setChild(CellIndex(grid_, grid_.Col(), grid_.Row()));
     QAccessible::updateAccessibility(&event);
   }
 
-  // A renamed cell is told so that readers keeping names read it afresh; but not the cell just
-  // told as focused, which readers read whole with its focus, and would speak again.
+  // Readers that keep names read a renamed cell afresh.
   void TellRenamedCells() {
     if (!QAccessible::isActive()) return;
     const int count = grid_.ColCount() * grid_.RowCount();
@@ -170,17 +174,15 @@ class GridAnnouncer final : public QObject {
       QString& told = told_[static_cast<std::size_t>(i)];
       if (name == told) continue;
       told = std::move(name);
-      if (first || i == focusTold_) continue;
+      if (first) continue;
       QAccessibleEvent renamed(&grid_, QAccessible::NameChanged);
       renamed.setChild(i);
       QAccessible::updateAccessibility(&renamed);
     }
-    focusTold_ = -1;
   }
 
   TStringGrid& grid_;
   std::vector<QString> told_;  // each cell's name as readers last heard of it
-  int focusTold_ = -1;         // the cell told as focused since the last repaint
   // Once Qt has told of the grid's own focus, which it does after the grid took it, the next
   // pass of the event loop: told before, the cell would be followed by the grid as a whole, and
   // readers would stop there.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/desktop/clock/reader_news.h"
 #include "platform/desktop/seam.h"
 
 // Every wait of the program goes through this clock, so tests can replace real time.
@@ -14,4 +15,8 @@ class Clock {
 template <>
 Clock& Seam<Clock>::Default();
 
-inline void Sleep(int ms) { Seam<Clock>::Current().Sleep(ms); }
+// Screen readers hear what happened before the program sleeps.
+inline void Sleep(int ms) {
+  DeliverReaderNews();
+  Seam<Clock>::Current().Sleep(ms);
+}
