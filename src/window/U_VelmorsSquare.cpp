@@ -101,18 +101,18 @@ void TForm1::Grid1Click(TObject* /*Sender*/) {
   }
   Grid1->Invalidate();
   if (PickCount != rules::PickSize) {
-    TellStatus();
+    NameStatusBar();
     return;
   }
 
   setEnder_ = PickValue[PickCount];
+  PickCount = 0;  // the set is complete: what it came to is told below
   const int Total = PickValue[1] + PickValue[2] + PickValue[3] + PickValue[4];
   if (Total == rules::MagicSum) {
     rules::ExchangeSortAscending(PickValue);
     const std::string combination =
         rules::CombinationText(PickValue[1], PickValue[2], PickValue[3], PickValue[4]);
     if (ListBox1->Items().IndexOf(combination) >= 0) {
-      PickCount = 0;
       ShowTempMsg(rules::AlreadyFoundText(combination));
     } else {
       ListBox1->Items().Add(combination);
@@ -120,13 +120,11 @@ void TForm1::Grid1Click(TObject* /*Sender*/) {
       ListBox1->SetItemIndex(count - 1);
       Msglbl->SetCaption(rules::CountMessage(count));
       if (count >= rules::RevealThreshold) ShowBtn->SetVisible(true);
-      PickCount = 0;
       lastResult_ = rules::SolutionFound(std::span<const int>(PickValue));
       TellReaders(rules::NewSolutionNews(std::span<const int>(PickValue), count));
-      TellStatus();
+      NameStatusBar();
     }
   } else {
-    PickCount = 0;
     ShowTempMsg(rules::SorryText(PickValue[1], PickValue[2], PickValue[3], PickValue[4], Total));
   }
 }
@@ -222,17 +220,17 @@ void TForm1::ShowTempMsg(const std::string& message) {
   const std::string kept = Msglbl->Caption();
   Msglbl->SetCaption(message);
   lastResult_ = message;
-  TellStatus();
+  NameStatusBar();
   TellReaders(message);
   Screen->SetCursor(crHourGlass);
   Msglbl->Update();  // on screen before the thread sleeps
   Sleep(rules::TimedMessageMs);
   Msglbl->SetCaption(kept);
-  TellStatus();
+  NameStatusBar();
   Screen->SetCursor(crDefault);
 }
 
-void TForm1::TellStatus() {
+void TForm1::NameStatusBar() {
   Msglbl->SetAccessibleName(rules::StatusNews(Msglbl->Caption(), lastResult_, OpenSet()));
 }
 

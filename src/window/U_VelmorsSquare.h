@@ -66,7 +66,7 @@ class TForm1 : public TForm {
   std::string_view PickState(const std::string& text) const;
   // Names the status bar for screen readers by what it shows, the last result and the set
   // picked so far.
-  void TellStatus();
+  void NameStatusBar();
   // The values of the set picked so far.
   std::span<const int> OpenSet() const;
   // The text of the cell with the given index (0..15, in row order).

@@ -2,7 +2,8 @@
 
 What is heard is read from speech-dispatcher's own log: each message, when it began and ended
 playing, and whether it was cut off (heard.py). The journey plays at a patient pace, each key
-once the speech for the last has ended, and checks by ear:
+once the speech for the last has ended, and one set at a brisk pace, each key as soon as the
+cell moved to begins to play; it checks by ear:
 
 - entering the grid, the current cell is the first value heard, then how to play;
 - every move's first message is the cell moved to with its state, begun within 1.5 s;
@@ -271,11 +272,45 @@ def wrong_total(journey):
     journey.result("Left", 7, sorry([11, 8, 12, 7]), "a wrong total")
 
 
-def nineteen_more(journey):
-    """Nineteen more solutions, a key at a time; the twentieth tells "Show me" is on offer.
+BRISK_SET = [("Left", 6), ("Up", 10), ("Right", 11), ("Down", 7)]  # a solution, from 7 to 7
+
+
+def brisk_solution(journey):
+    """At a brisk pace, each key as soon as the cell moved to begins to play (cutting off the
+    rest): every move still heard first as its cell and state, and the result whole."""
+    journey.wait_silent()
+    for n, (key, value) in enumerate(BRISK_SET):
+        told = f"{value}, {PICKED}"
+        at = time.time()
+        journey.session.key(key)
+        try:
+            wait_until(lambda: any(bare(m.text) == told and m.played
+                                   for m in journey.heard.since(at)) or None,
+                       told, timeout=5, interval=0.02)
+        except TestFailure:
+            pass
+        first = journey.first_value(journey.heard.since(at))
+        if journey.expect(first is not None and bare(first.text) == told,
+                          f"brisk {key}: the first value heard was not {told!r}: "
+                          f"{journey.heard.since(at)}"):
+            journey.expect(first.begun - at <= MOVE_DEADLINE,
+                           f"brisk {key}: {told!r} began {first.begun - at:.2f} s after the key")
+    text = f"New solution: {spoken([6, 7, 10, 11])}. {count_message(2)}"
+    journey.wait_silent()
+    found = [m for m in journey.heard.since(at) if bare(m.text).startswith(text)]
+    if journey.expect(found, f"brisk: {text!r} was not heard: {journey.heard.since(at)}"):
+        journey.expect(found[0].played and not found[0].cancelled and
+                       found[0].begun - at <= RESULT_DEADLINE,
+                       f"brisk: {text!r} was not heard whole within {RESULT_DEADLINE} s: "
+                       f"{found[0]}")
+
+
+def eighteen_more(journey):
+    """Eighteen more solutions, a key at a time; the twentieth tells "Show me" is on offer.
     Returns the cell the last key moved to."""
-    steps = plan_solutions(SQUARE.index(7), {frozenset(SQUARE.index(v) for v in
-                                                       (2, 3, 13, 16))}, 19)
+    found = {frozenset(SQUARE.index(v) for v in values)
+             for values in ((2, 3, 13, 16), (6, 7, 10, 11))}
+    steps = plan_solutions(SQUARE.index(7), found, 18)
     for key, cell in steps[:-1]:
         at = time.time()
         journey.session.key(key)
@@ -369,7 +404,8 @@ def test(program):
         step("the solution again, a key during the freeze", lambda: solution_again(journey))
         step("the open set: Where Am I and the status bar", lambda: open_set(journey))
         step("a wrong total", lambda: wrong_total(journey))
-        last = step("nineteen more solutions", lambda: nineteen_more(journey))
+        step("a solution at a brisk pace", lambda: brisk_solution(journey))
+        last = step("eighteen more solutions", lambda: eighteen_more(journey))
         step("the walk and Stop", lambda: walk_and_stop(journey))
         step("back in the grid", lambda: back_to_grid(journey, last))
         finish(session, app, win)
