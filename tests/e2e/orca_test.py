@@ -13,8 +13,9 @@ cell moved to begins to play; it checks by ear:
 - Where Am I tells the cell's row and column; the status-bar command the count, the last
   result and the set picked so far;
 - the twentieth solution tells that "Show me" is on offer;
-- the walk: its start told, and every find told is heard within 3 s of being shown; after
-  Stop no find is heard later than 1.5 s after the key, and the stop is told.
+- the walk: its start told, and every find told is heard within 3 s of being shown; Stop,
+  pressed while the walk sleeps, takes effect at the next find, no find is heard later than
+  1.5 s after the key, and the stop is told.
 
 Texts that are the program's own are matched exactly; Orca may put its role word before them
 and ends what it says with a full stop.
@@ -338,9 +339,13 @@ def walk_and_stop(journey):
     journey.session.key("space")
     solutions = velmor.solutions()
     told = {n: f"#{n}: " + spoken(SQUARE[i] for i in solutions[n - 1]) for n in (10, 20)}
-    wait_until(lambda: any(bare(m.text) == told[20] and m.ended
+    wait_until(lambda: any(bare(m.text) == told[20] and m.played
                            for m in journey.heard.since(start)) or None,
-               "the twentieth find", timeout=30, interval=0.1)
+               "the twentieth find", timeout=30, interval=0.02)
+    # Stop as soon as the twentieth is heard: the key comes while the walk sleeps, and takes
+    # effect at the next find, the twenty-first, as a click would.
+    at = time.time()
+    journey.session.key("space")
     heard = journey.heard.since(start)
     journey.expect(any(bare(m.text).startswith("Showing 86 solutions") for m in heard),
                    f"the walk's start was not heard: {heard}")
@@ -349,9 +354,7 @@ def walk_and_stop(journey):
         if journey.expect(found, f"find #{n} was not heard: {heard}"):
             late = found[0].begun - (start + (n - 1) * WALK_PAUSE)
             journey.expect(late <= WALK_BEHIND, f"find #{n} was heard {late:.2f} s after shown")
-    journey.wait_silent()
-    at = time.time()
-    journey.session.key("space")
+    stopped = "Stopped at #21, listed in All solutions"
     try:
         wait_until(lambda: any(bare(m.text).startswith("Stopped at #") and m.ended
                                for m in journey.heard.since(at)) or None,
@@ -359,9 +362,9 @@ def walk_and_stop(journey):
     except TestFailure:
         pass
     heard = journey.heard.since(at)
-    journey.expect(any(bare(m.text).startswith("Stopped at #") for m in heard),
-                   f"the stop was not told: {heard}")
-    late = [m for m in journey.heard.since(at - 5) if m.text.startswith(("#", "notification #"))
+    journey.expect(any(bare(m.text) == stopped for m in heard),
+                   f"the stop was not told as {stopped!r}: {heard}")
+    late = [m for m in journey.heard.since(at - 5) if bare(m.text).startswith("#")
             and m.played and m.begun > at + STOP_DEADLINE]
     journey.expect(not late, f"finds were heard more than {STOP_DEADLINE} s after Stop: {late}")
 

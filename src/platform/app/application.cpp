@@ -9,6 +9,7 @@
 
 #include "platform/controls/accessibility.h"
 #include "platform/controls/pending_repaint.h"
+#include "platform/desktop/clock/assistive_technology.h"
 #include "platform/desktop/display/display.h"
 #include "platform/desktop/startup/scale_factor.h"
 
@@ -115,7 +116,7 @@ void TApplication::ProcessMessages() {
   {
     // Queued input first: controls' repaints wait until it has been handled.
     const RepaintHold inputFirst(true);
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    ProcessEventsAndHeldKeys();
   }
   // Then bring the windows up to date, with the state that input left.
   DeliverPendingRepaints();

@@ -42,6 +42,35 @@ class DeliveredCalls final : public QObject {
   int count_ = 0;
 };
 
+// Counts, while it lives, the keys from the window system and the keys handed on afterwards by
+// Qt's bridge, which holds the first back and posts copies of them once the reader has answered.
+// Installed last, it sees every key before the bridge does.
+class KeysPassingReader final : public QObject {
+ public:
+  KeysPassingReader() { QCoreApplication::instance()->installEventFilter(this); }
+  ~KeysPassingReader() override { QCoreApplication::instance()->removeEventFilter(this); }
+  KeysPassingReader(const KeysPassingReader&) = delete;
+  KeysPassingReader& operator=(const KeysPassingReader&) = delete;
+
+  bool Held() const { return handedOn_ < fromWindowSystem_; }
+
+ protected:
+  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+    if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
+      ++(event->spontaneous() ? fromWindowSystem_ : handedOn_);
+    }
+    return false;
+  }
+
+ private:
+  int fromWindowSystem_ = 0;
+  int handedOn_ = 0;
+};
+
+// Qt's bridge gives up on the reader's answer to a key after this long, and hands it on.
+constexpr std::chrono::milliseconds KeyAnswerBound{100};
+constexpr std::chrono::milliseconds KeyAnswerLook{2};
+
 void DeliverCalls(QObject& root) {
   QList<QPointer<QObject>> receivers{&root};
   const QList<QObject*> descendants = root.findChildren<QObject*>();
@@ -72,6 +101,21 @@ void WaitAnsweringCalls(QObject& root, steady_clock::time_point deadline) {
     const int before = delivered.Count();
     DeliverCalls(root);
     nap = delivered.Count() != before ? ShortestNap : std::min(nap * 2, LongestNap);
+  }
+}
+
+void ProcessEventsAndHeldKeys() {
+  QObject* bridge = ActiveAccessibilityBridge();
+  if (bridge == nullptr) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return;
+  }
+  const KeysPassingReader keys;
+  QCoreApplication::processEvents(QEventLoop::AllEvents);
+  const auto deadline = steady_clock::now() + KeyAnswerBound;
+  while (keys.Held() && steady_clock::now() < deadline) {
+    WaitAnsweringCalls(*bridge, std::min(deadline, steady_clock::now() + KeyAnswerLook));
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
   }
 }
 

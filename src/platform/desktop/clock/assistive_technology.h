@@ -18,3 +18,10 @@ QObject* ActiveAccessibilityBridge();
 // for them often while they come and less often while none do, so that a reader that is silent
 // costs next to nothing.
 void WaitAnsweringCalls(QObject& root, std::chrono::steady_clock::time_point deadline);
+
+// Handles the events waiting, as QCoreApplication::processEvents does, and the keys among them
+// that Qt's bridge holds back until the screen reader has seen them, as well: for those it waits
+// for the reader's answer, answering its calls meanwhile, as long as Qt would wait (100 ms) at
+// most. Without it, a key pressed while the program slept would reach the reader only now, and
+// the program only at its look after next.
+void ProcessEventsAndHeldKeys();
