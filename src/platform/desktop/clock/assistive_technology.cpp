@@ -43,8 +43,9 @@ class DeliveredCalls final : public QObject {
 };
 
 // Counts, while it lives, the keys from the window system and the keys handed on afterwards by
-// Qt's bridge, which holds the first back and posts copies of them once the reader has answered.
-// Installed last, it sees every key before the bridge does.
+// Qt's bridge, which holds the first back and posts copies of them to their window once the
+// reader has answered. Installed last, it sees every key before the bridge does; only the
+// window's are counted, as the window hands each on to the focused control, which sees it too.
 class KeysPassingReader final : public QObject {
  public:
   KeysPassingReader() { QCoreApplication::instance()->installEventFilter(this); }
@@ -55,7 +56,8 @@ class KeysPassingReader final : public QObject {
   bool Held() const { return handedOn_ < fromWindowSystem_; }
 
  protected:
-  bool eventFilter(QObject* /*watched*/, QEvent* event) override {
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWindowType()) return false;
     if (event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease) {
       ++(event->spontaneous() ? fromWindowSystem_ : handedOn_);
     }
@@ -67,8 +69,9 @@ class KeysPassingReader final : public QObject {
   int handedOn_ = 0;
 };
 
-// Qt's bridge gives up on the reader's answer to a key after this long, and hands it on.
-constexpr std::chrono::milliseconds KeyAnswerBound{100};
+// Qt's bridge gives up on the reader's answer to a key after 100 ms and hands it on then: a
+// little longer, so that a key whose answer is late is handed on in the wait too.
+constexpr std::chrono::milliseconds KeyAnswerBound{150};
 constexpr std::chrono::milliseconds KeyAnswerLook{2};
 
 void DeliverCalls(QObject& root) {
