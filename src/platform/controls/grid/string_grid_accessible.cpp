@@ -140,8 +140,9 @@ class GridAnnouncer final : public QObject {
  public:
   explicit GridAnnouncer(TStringGrid& grid) : QObject(&grid), grid_(grid) {
     grid.installEventFilter(this);
-    connect(&grid, &TStringGrid::CurrentCellMoved, this,
-            [this] { PostReaderNews(*this, [this] { TellCurrentCell(); }); });
+    connect(&grid, &TStringGrid::CurrentCellMoved, this, [this] {
+      if (QAccessible::isActive()) PostReaderNews(*this, [this] { TellCurrentCell(); });
+    });
     connect(&grid, &TStringGrid::RepaintDelivered, this, [this] { TellRenamedCells(); });
     focusTaken_.setSingleShot(true);
     focusTaken_.setInterval(0);
