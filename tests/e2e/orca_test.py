@@ -133,6 +133,14 @@ class Journey:
         self.heard = session.heard
         self.problems = []  # what the current step found wrong, in order
 
+    def report(self, what, at, heard):
+        """Prints what was heard after the time, from then on: the journey's transcript."""
+        print(f"{what}:")
+        for m in heard:
+            span = (f"{m.begun - at:6.2f}-{m.ended - at:6.2f}" if m.ended is not None
+                    else f"{m.begun - at:6.2f}-  ?   " if m.played else "   not played")
+            print(f"    {span}{' cut' if m.cancelled else '    '} {m.text}")
+
     def expect(self, holds, problem):
         """Notes the problem unless the check holds: a step goes on with its keys after a
         failed check, so that the game is where the next step expects it."""
@@ -161,6 +169,7 @@ class Journey:
             except TestFailure:
                 pass
         self.wait_silent()
+        self.report(" ".join(keys), at, self.heard.since(at))
         return at, self.heard.since(at)
 
     def first_value(self, heard):
@@ -280,7 +289,8 @@ def brisk_solution(journey):
     """At a brisk pace, each key as soon as the cell moved to begins to play (cutting off the
     rest): every move still heard first as its cell and state, and the result whole."""
     journey.wait_silent()
-    for n, (key, value) in enumerate(BRISK_SET):
+    began = time.time()
+    for key, value in BRISK_SET:
         told = f"{value}, {PICKED}"
         at = time.time()
         journey.session.key(key)
@@ -298,6 +308,8 @@ def brisk_solution(journey):
                            f"brisk {key}: {told!r} began {first.begun - at:.2f} s after the key")
     text = f"New solution: {spoken([6, 7, 10, 11])}. {count_message(2)}"
     journey.wait_silent()
+    journey.report("brisk " + " ".join(key for key, _ in BRISK_SET), began,
+                   journey.heard.since(began))
     found = [m for m in journey.heard.since(at) if bare(m.text).startswith(text)]
     if journey.expect(found, f"brisk: {text!r} was not heard: {journey.heard.since(at)}"):
         journey.expect(found[0].played and not found[0].cancelled and
@@ -362,6 +374,7 @@ def walk_and_stop(journey):
     except TestFailure:
         pass
     heard = journey.heard.since(at)
+    journey.report("the walk, from its key", start, journey.heard.since(start))
     journey.expect(any(bare(m.text) == stopped for m in heard),
                    f"the stop was not told as {stopped!r}: {heard}")
     late = [m for m in journey.heard.since(at - 5) if bare(m.text).startswith("#")
