@@ -39,7 +39,7 @@ FREEZE = 1.5  # seconds the window stays frozen on a timed message
 WALK_PAUSE = 1.0  # seconds from one find of the walk to the next
 REFUSED = "already picked"  # what a refused repeat adds to the cell
 PICKED = "picked"
-SHOW_ME, STOP = "Show me", "Stop"
+SHOW_ME = "Show me"
 HOW_TO_PLAY = "Pick four numbers that add up to 34."  # how the rules begin
 
 SQUARE = velmor.SQUARE
