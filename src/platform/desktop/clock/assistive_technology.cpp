@@ -47,6 +47,8 @@ class DeliveredCalls final : public QObject {
 // reader has answered. Installed last, it sees every key before the bridge does; only the
 // window's are counted, as the window hands each on to the focused control, which sees it too.
 class KeysPassingReader final : public QObject {
+  Q_OBJECT
+
  public:
   KeysPassingReader() { QCoreApplication::instance()->installEventFilter(this); }
   ~KeysPassingReader() override { QCoreApplication::instance()->removeEventFilter(this); }

@@ -22,6 +22,6 @@ void WaitAnsweringCalls(QObject& root, std::chrono::steady_clock::time_point dea
 // Handles the events waiting, as QCoreApplication::processEvents does, and the keys among them
 // that Qt's bridge holds back until the screen reader has seen them, as well: for those it waits
 // for the reader's answer, answering its calls meanwhile, until Qt has handed them on (Qt waits
-// 100 ms for an answer at most). Without it, a key pressed while the program slept would reach the reader only now, and
-// the program only at its look after next.
+// 100 ms for an answer at most). Without it, a key pressed while the program slept would reach the
+// reader only now, and the program only at its look after next.
 void ProcessEventsAndHeldKeys();

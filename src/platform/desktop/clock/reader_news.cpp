@@ -25,6 +25,8 @@ class NewsEvent final : public QEvent {
 
 // Takes every telling in, so that they can be delivered by type and in order, whoever posted.
 class NewsDesk final : public QObject {
+  Q_OBJECT
+
  protected:
   void customEvent(QEvent* event) override {
     if (event->type() == NewsType) static_cast<NewsEvent*>(event)->Tell();
@@ -43,3 +45,5 @@ void PostReaderNews(QObject& receiver, std::function<void()> tell) {
 }
 
 void DeliverReaderNews() { QCoreApplication::sendPostedEvents(&Desk(), NewsType); }
+
+#include "reader_news.moc"
