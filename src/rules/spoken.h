@@ -8,7 +8,7 @@
 // came to, and how a walk goes. Said as a person would say it, numbers apart.
 namespace rules {
 
-// Told once at start.
+// Told once at start, and read again with the status bar.
 inline constexpr std::string_view HowToPlay =
     "Pick four numbers that add up to 34. Each move with the arrow keys, Home, End or the page "
     "keys picks the number moved to. Solutions are listed after the square.";

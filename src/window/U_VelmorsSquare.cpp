@@ -40,6 +40,9 @@ TForm1::TForm1(const std::string& layout) {
   // A link to screen readers, which say where it leads.
   StaticText1->SetAccessibleDescription("Opens the maker's home page, " +
                                         std::string(CreditAddress));
+  // Orca's status-bar command reads the description after the name: how to play, on demand,
+  // without lengthening every move.
+  Msglbl->SetAccessibleDescription(std::string(rules::HowToPlay));
   Grid1->CellState = [this](int col, int row) {
     return std::string(PickState(Grid1->Cells(col, row)));
   };

@@ -11,7 +11,7 @@ cell moved to begins to play; it checks by ear:
   begun within 2 s of the fourth key, and a count is not told again after a timed message; a
   key pressed during the 1.5 s freeze is handled after it;
 - Where Am I tells the cell's row and column; the status-bar command the count, the last
-  result and the set picked so far;
+  result, the set picked so far and how to play;
 - the twentieth solution tells that "Show me" is on offer;
 - the walk: its start told, and every find told is heard within 3 s of being shown; Stop,
   pressed while the walk sleeps, takes effect at the next find, no find is heard later than
@@ -261,8 +261,8 @@ def solution_again(journey):
 
 def open_set(journey):
     """Two more picks, then Where Am I gives the cell's row and column, and the status-bar
-    command the count, the last result (which the key above may have cut off) and the open
-    set."""
+    command the count, the last result (which the key above may have cut off), the open set
+    and how to play."""
     journey.move("Right", 8, PICKED, "the open set")
     journey.move("Down", 12, PICKED, "the open set")
     place = "row 3, column 4"
@@ -272,10 +272,12 @@ def open_set(journey):
     status = words(f"{count_message(1)}. Last: Solution {combination([2, 3, 13, 16])} already"
                    f" found. Picked so far: 11, 8, 12, total 31")
     _, heard = journey.press(*["Insert+KP_Enter"] * 2,
-                             until=lambda h: any(m.text.startswith(status) for m in h))
+                             until=lambda h: any(HOW_TO_PLAY in m.text for m in h))
     journey.expect(any(m.text.startswith(status) and m.played and not m.cancelled
                        for m in heard),
                    f"the status-bar command did not read {status!r} whole: {heard}")
+    journey.expect(any(HOW_TO_PLAY in m.text and m.played and not m.cancelled for m in heard),
+                   f"the status-bar command did not end with how to play: {heard}")
 
 
 def wrong_total(journey):
