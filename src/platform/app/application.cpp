@@ -9,6 +9,7 @@
 
 #include "platform/controls/accessibility.h"
 #include "platform/controls/pending_repaint.h"
+#include "platform/desktop/atspi/call_guard.h"
 #include "platform/desktop/clock/assistive_technology.h"
 #include "platform/desktop/display/display.h"
 #include "platform/desktop/startup/scale_factor.h"
@@ -78,6 +79,7 @@ TApplication::TApplication(int& argc, char** argv)
   wheelRouter_ = std::make_unique<WheelToFocusRouter>();
   qt_->installEventFilter(wheelRouter_.get());
   InstallControlsAccessibility();
+  GuardAccessibilityCalls();
   Application = this;
 }
 

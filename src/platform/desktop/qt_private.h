@@ -9,7 +9,9 @@
 #include <qpa/qplatformintegration.h>
 #include <qpa/qplatformintegrationfactory_p.h>
 
+#include <QtGui/private/qaccessiblebridgeutils_p.h>
 #include <QtGui/private/qguiapplication_p.h>
+#include <QtGui/private/qspiaccessiblebridge_p.h>
 #include <QStringList>
 #include <type_traits>
 
@@ -25,3 +27,13 @@ static_assert(
     std::is_same_v<decltype(&QPlatformIntegrationFactory::keys), QStringList (*)(const QString&)>,
     "Qt's QPlatformIntegrationFactory::keys() has changed: the platform plug-ins are "
     "listed through it (desktop/startup/qt_platform_plugin.cpp)");
+static_assert(std::is_same_v<decltype(&QSpiAccessibleBridge::dBusConnection),
+                             QDBusConnection (QSpiAccessibleBridge::*)() const>,
+              "Qt's QSpiAccessibleBridge::dBusConnection() has changed: the guard of the "
+              "accessibility calls stands on its connection (desktop/atspi/call_guard.cpp)");
+static_assert(std::is_same_v<decltype(&QAccessibleBridgeUtils::effectiveActionNames),
+                             QStringList (*)(QAccessibleInterface*)> &&
+                  std::is_same_v<decltype(&QAccessibleBridgeUtils::performEffectiveAction),
+                                 bool (*)(QAccessibleInterface*, const QString&)>,
+              "Qt's QAccessibleBridgeUtils has changed: the guard of the accessibility calls "
+              "carries out actions as Qt does through it (desktop/atspi/call_guard.cpp)");
