@@ -98,7 +98,7 @@ TEST_F(AccessibilityTest, EveryControlHasANameAPersonUnderstands) {
   EXPECT_EQ(name(form->ListBox2), "All solutions");
   EXPECT_EQ(name(form->Msglbl), "1 user solution found. Last: New solution: 2, 3, 13, 16");
   EXPECT_EQ(description(form->Msglbl), rules::HowToPlay);  // read by the status-bar command
-  EXPECT_EQ(name(form->Label1), "");  // a label keeps its own text
+  EXPECT_EQ(name(form->Label1), "");                       // a label keeps its own text
   EXPECT_FALSE(description(form->Label1).empty());
   EXPECT_EQ(name(form->ShowBtn), "Show me");
   EXPECT_EQ(name(form->Memo1), "Instructions");

@@ -8,12 +8,15 @@
 #include <QDBusMetaType>
 #include <QDBusVariant>
 #include <QDBusVirtualObject>
+#include <QEvent>
 #include <QPointer>
 #include <algorithm>
 #include <array>
 #include <climits>
+#include <functional>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "platform/desktop/qt_private.h"
 
@@ -21,9 +24,10 @@ namespace {
 
 using namespace std::string_view_literals;
 
-const QString AccessiblePath = QStringLiteral("/org/a11y/atspi/accessible");
-const QString RootPath = QStringLiteral("/org/a11y/atspi/accessible/root");
-const QString PropertiesInterface = QStringLiteral("org.freedesktop.DBus.Properties");
+constexpr QLatin1String AccessiblePath("/org/a11y/atspi/accessible");
+constexpr QLatin1String ObjectPathPrefix("/org/a11y/atspi/accessible/");
+constexpr QLatin1String RootPath("/org/a11y/atspi/accessible/root");
+constexpr QLatin1String PropertiesInterface("org.freedesktop.DBus.Properties");
 
 // How many of a call's arguments Qt's adaptor reads, for the calls that read any: it reads them
 // by position without counting them (atspiadaptor.cpp, in Qt 6.4 and 6.8 alike). The counts are
@@ -167,9 +171,9 @@ int ArgumentsQtReads(const Call& call) {
 // UINT_MAX]; Qt warns of any other before it looks.
 QAccessibleInterface* ObjectAt(const QString& path) {
   if (path == RootPath) return QAccessible::queryAccessibleInterface(qApp);
-  if (!path.startsWith(AccessiblePath + QLatin1Char('/'))) return nullptr;
+  if (!path.startsWith(ObjectPathPrefix)) return nullptr;
   bool number = false;
-  const uint id = path.mid(AccessiblePath.size() + 1).toUInt(&number);
+  const uint id = QStringView(path).mid(ObjectPathPrefix.size()).toUInt(&number);
   if (!number || id <= static_cast<uint>(INT_MAX)) return nullptr;
   QAccessibleInterface* object = QAccessible::accessibleInterface(id);
   return object != nullptr && object->isValid() ? object : nullptr;
@@ -226,7 +230,8 @@ std::optional<QString> Refusal(const Call& call, QAccessibleInterface& object) {
       cell = {call.Int(0), 0};
     } else if (call.Is("Table"sv, "GetRowColumnExtentsAtIndex"sv) && columns > 0) {
       cell = {call.Int(0) / columns, call.Int(0) % columns};
-    } else if ((call.Is("Table"sv, "GetColumnAtIndex"sv) || call.Is("Table"sv, "GetRowAtIndex"sv)) &&
+    } else if ((call.Is("Table"sv, "GetColumnAtIndex"sv) ||
+                call.Is("Table"sv, "GetRowAtIndex"sv)) &&
                (call.Int(0) >= object.childCount() || columns == 0)) {
       return QStringLiteral("no child %1").arg(call.Int(0));
     }
@@ -278,12 +283,15 @@ QDBusArgument& operator<<(QDBusArgument& argument, const TextRange& range) {
   return argument;
 }
 
+// Qt D-Bus's own form for reading a type back, which registering it asks for.
+// NOLINTBEGIN(bugprone-return-const-ref-from-parameter)
 const QDBusArgument& operator>>(const QDBusArgument& argument, TextRange& range) {
   argument.beginStructure();
   argument >> range.start >> range.end >> range.text >> range.value;
   argument.endStructure();
   return argument;
 }
+// NOLINTEND(bugprone-return-const-ref-from-parameter)
 
 }  // namespace
 
@@ -291,14 +299,37 @@ Q_DECLARE_METATYPE(TextRange)
 
 namespace {
 
+// An action asked for, to be carried out from the event loop.
+struct ActionEvent final : QEvent {
+  static inline const auto Type = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+  ActionEvent(QAccessible::Id on, std::function<void(QAccessibleInterface&)> action)
+      : QEvent(Type), object(on), act(std::move(action)) {}
+
+  QAccessible::Id object;
+  std::function<void(QAccessibleInterface&)> act;
+};
+
 // Stands on the adaptor's object path and hands Qt every call it may have.
 class CallGuard final : public QDBusVirtualObject {
   Q_OBJECT
 
  public:
-  CallGuard(QDBusVirtualObject& qt, QObject* parent) : QDBusVirtualObject(parent), qt_(&qt) {
+  // A child of the bridge, as Qt's adaptor is, so that a sleep answers its calls.
+  explicit CallGuard(QSpiAccessibleBridge& bridge) : QDBusVirtualObject(&bridge), bridge_(bridge) {
     qDBusRegisterMetaType<TextRange>();
     qDBusRegisterMetaType<QList<TextRange>>();
+  }
+
+  // Takes the place of Qt's adaptor on its path, once Qt has registered it there.
+  Q_INVOKABLE void StandInFront() {
+    QDBusConnection connection = bridge_.dBusConnection();
+    qt_ = qobject_cast<QDBusVirtualObject*>(connection.objectRegisteredAt(AccessiblePath));
+    if (!qt_ || qt_ == this) return;
+    connection.unregisterObject(AccessiblePath);
+    if (!connection.registerVirtualObject(AccessiblePath, this, QDBusConnection::SubPath)) {
+      connection.registerVirtualObject(AccessiblePath, qt_, QDBusConnection::SubPath);
+    }
   }
 
   QString introspect(const QString& path) const override {
@@ -369,39 +400,28 @@ class CallGuard final : public QDBusVirtualObject {
     return connection.send(message.createReply(focuses));
   }
 
-  // Posted to the application object, which the sleeps' answering of calls never delivers to.
-  template <typename Do>
-  static void Later(QAccessibleInterface& object, Do act) {
-    const QAccessible::Id id = QAccessible::uniqueId(&object);
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(),
-        [id, act] {
-          QAccessibleInterface* now = QAccessible::accessibleInterface(id);
-          if (now != nullptr && now->isValid() && CanAct(*now)) act(*now);
-        },
-        Qt::QueuedConnection);
+  // Posted as an event of its own type, which the sleeps' answering of calls never delivers.
+  void Later(QAccessibleInterface& object, std::function<void(QAccessibleInterface&)> act) {
+    QCoreApplication::postEvent(this,
+                                new ActionEvent(QAccessible::uniqueId(&object), std::move(act)));
   }
 
+  void customEvent(QEvent* event) override {
+    if (event->type() != ActionEvent::Type) return;
+    const auto& action = *static_cast<ActionEvent*>(event);
+    QAccessibleInterface* now = QAccessible::accessibleInterface(action.object);
+    if (now != nullptr && now->isValid() && CanAct(*now)) action.act(*now);
+  }
+
+  QSpiAccessibleBridge& bridge_;
   QPointer<QDBusVirtualObject> qt_;
 };
 
-void InstallGuard(QSpiAccessibleBridge& bridge) {
-  QDBusConnection connection = bridge.dBusConnection();
-  QObject* registered = connection.objectRegisteredAt(AccessiblePath);
-  auto* qt = qobject_cast<QDBusVirtualObject*>(registered);
-  if (qt == nullptr || qobject_cast<CallGuard*>(registered) != nullptr) return;
-  connection.unregisterObject(AccessiblePath);
-  // A child of the bridge, as Qt's adaptor is, so that a sleep answers its calls.
-  auto* guard = new CallGuard(*qt, &bridge);
-  if (!connection.registerVirtualObject(AccessiblePath, guard, QDBusConnection::SubPath)) {
-    delete guard;
-    connection.registerVirtualObject(AccessiblePath, qt, QDBusConnection::SubPath);
-  }
-}
-
-// Qt's bridge registers its adaptor just after it tells the observers it is on: the guard is
-// installed from a call posted then to the bridge, which runs before any call to the adaptor can
+// Qt's bridge registers its adaptor just after it tells the observers it is on: the guard
+// stands in front of it from a call posted then, which runs before any call to the adaptor can
 // come in (those are posted after it), from the event loop or a sleep alike.
+// The guard is owned by the bridge, its parent, which clang-analyzer does not see.
+// NOLINTBEGIN(clang-analyzer-cplusplus.NewDeleteLeaks)
 class BridgeWatch final : public QAccessible::ActivationObserver {
  public:
   void accessibilityActiveChanged(bool active) override {
@@ -409,11 +429,11 @@ class BridgeWatch final : public QAccessible::ActivationObserver {
     const QPlatformIntegration* integration = QGuiApplicationPrivate::platformIntegration();
     auto* bridge =
         integration ? dynamic_cast<QSpiAccessibleBridge*>(integration->accessibility()) : nullptr;
-    if (bridge == nullptr) return;
-    QMetaObject::invokeMethod(
-        bridge, [bridge] { InstallGuard(*bridge); }, Qt::QueuedConnection);
+    if (bridge == nullptr || bridge->findChild<CallGuard*>() != nullptr) return;
+    QMetaObject::invokeMethod(new CallGuard(*bridge), "StandInFront", Qt::QueuedConnection);
   }
 };
+// NOLINTEND(clang-analyzer-cplusplus.NewDeleteLeaks)
 
 }  // namespace
 
