@@ -31,11 +31,13 @@ TEST(WaitAnsweringCalls, DeliversOnlyTheCallsPostedToTheRootsObjectsAndWaitsItsT
   char* argv[] = {name, nullptr};
   const QApplication application(argc, argv);
 
-  QObject root;
+  // Among the root's objects a widget, which input posted to must wait as all else does.
+  QWidget root;
   auto* child = new QObject(&root);
   auto* grandchild = new QObject(child);
+  auto* widget = new KeyCounter;
+  widget->setParent(&root);
   QObject unrelated;
-  KeyCounter widget;
   std::vector<std::string> called;
   QMetaObject::invokeMethod(
       child,
@@ -48,7 +50,7 @@ TEST(WaitAnsweringCalls, DeliversOnlyTheCallsPostedToTheRootsObjectsAndWaitsItsT
       Qt::QueuedConnection);
   QMetaObject::invokeMethod(
       &unrelated, [&] { called.emplace_back("unrelated"); }, Qt::QueuedConnection);
-  QCoreApplication::postEvent(&widget,
+  QCoreApplication::postEvent(widget,
                               new QKeyEvent(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier));
 
   const auto start = steady_clock::now();
@@ -56,12 +58,12 @@ TEST(WaitAnsweringCalls, DeliversOnlyTheCallsPostedToTheRootsObjectsAndWaitsItsT
   const auto waited = steady_clock::now() - start;
 
   EXPECT_EQ(called, (std::vector<std::string>{"child", "grandchild"}));
-  EXPECT_EQ(widget.keys, 0);
+  EXPECT_EQ(widget->keys, 0);
   EXPECT_GE(waited, milliseconds(5));
   // The rest was left where it was, for the event loop.
   QCoreApplication::processEvents();
   EXPECT_EQ(called, (std::vector<std::string>{"child", "grandchild", "unrelated"}));
-  EXPECT_EQ(widget.keys, 1);
+  EXPECT_EQ(widget->keys, 1);
 }
 
 }  // namespace

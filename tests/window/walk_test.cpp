@@ -240,25 +240,33 @@ TEST_F(WalkBehaviour, WalksNestUpToTheBoundAndAClickBeyondItChangesNothing) {
     running -= showMe ? 1 : 0;
   };
   constexpr int Bound = TForm1::MostWalksAtOnce;
+  // Walks that have ended count no more: first Bound walks one after another, each stopped at
+  // its first pause.
+  for (int walk = 0; walk < Bound; ++walk) {
+    DuringPause(1, [this] { PostShowBtnClick(); });
+    ClickShowBtn();
+  }
+  ASSERT_EQ(pauses.size(), static_cast<std::size_t>(Bound));
   // Stop and Show me, Bound - 1 times over: each pair nests one more walk, all in one handling.
   DuringPause(1, [this] {
     for (int i = 0; i < 2 * (Bound - 1); ++i) PostShowBtnClick();
   });
-  int runningInPause2 = 0;
-  DuringPause(2, [this, &running, &runningInPause2] {
-    runningInPause2 = running;
+  int runningInLastPause = 0;
+  DuringPause(2, [this, &running, &runningInLastPause] {
+    runningInLastPause = running;
     PostShowBtnClick();  // Stop
     PostCellClick(5);    // a pick, as after any Stop
     PostShowBtnClick();  // one walk more than the bound
   });
-  DuringPause(3, [this] { PostShowBtnClick(); });  // ends a walk that should not have started
+  // Ends a walk that should not have started.
+  DuringPause(3, [this] { PostShowBtnClick(); });
 
   ClickShowBtn();
 
-  EXPECT_EQ(runningInPause2, Bound);
-  ASSERT_GE(pauses.size(), 2U);
-  EXPECT_EQ(pauses[1].label1, "#1");  // the innermost walk's first find
-  EXPECT_EQ(pauses.size(), 2U);       // and the walks all ended at the Stop
+  EXPECT_EQ(runningInLastPause, Bound);
+  ASSERT_GE(pauses.size(), Bound + 2U);
+  EXPECT_EQ(pauses[Bound + 1].label1, "#1");  // the innermost walk's first find
+  EXPECT_EQ(pauses.size(), Bound + 2U);       // and the walks all ended at the Stop
   EXPECT_EQ(form->ShowBtn->Caption(), "Show me");
   EXPECT_EQ(form->Tag(), 1);
   EXPECT_EQ(form->ListBox2->Items().Count(), 0);
