@@ -3,8 +3,9 @@ program. With a sound server, the sound theme's bell reaches the server's sink o
 and the X bell stays silent; without one, the X bell rings once per refusal instead. Normal
 picks ring neither. Whatever the server does, a refusal never holds the window: with the server
 stopped (SIGSTOP: it takes connections and answers nothing), each refused pick repaints at once
-and rings the X bell instead, later picks work, a server started again is heard at the next
-refusal, and a close ends the program at once.
+and rings the X bell instead, later picks work; the server resumed plays late only the refusal
+it had been handed before it stopped, and is heard at the next refusal; and a close ends the
+program at once.
 
     bell_test.py PROGRAM XKB_BELL_LISTENER
 """
@@ -152,8 +153,8 @@ def journey(session, program, env, listener, server=None):
 def stopped_server_journey(session, program, listener, heard_first):
     """The server stopped before the first refusal, or after one was heard (the program then
     waits on a connection it has open): refusals ring the X bell and hold nothing. Then the
-    server is started again and heard at the next refusal, stopped again, and the program
-    closed while it waits on it."""
+    server is resumed and heard at the next refusal, stopped again, and the program closed
+    while it waits on it."""
     server = SoundServer(session)
     server.record()
     bells = XBells(session, listener)
@@ -178,17 +179,29 @@ def stopped_server_journey(session, program, listener, heard_first):
         raise TestFailure(f"{rung} refusals with the server stopped, and not {rung} X bells")
     wait_until(lambda: velmor.shows_listed(session.screenshot(win), 1), "the top row listed")
 
-    server.restart()
-    server.record()
+    # The same server resumed: a request it was handed before it stopped (the refusal just after
+    # the stop, when the connection was open) is beyond recall and plays now; those it was not
+    # handed were withdrawn when the X bell rang instead, and play neither now nor later.
+    resumed_at = len(server.recording.samples())
+    server.resume()
+    server.play_marker()
+    server.markers += 1
+    late = [sound for sound in server.recording.sounds_before_marker(server.markers)
+            if sound[1] > resumed_at]
+    handed = 1 if heard_first else 0
+    if len(late) != handed:
+        raise TestFailure(f"the resumed server played {len(late)} refusals late, not {handed}")
+    print(f"    the server resumed: {len(late)} refusal played late (handed to it before it "
+          f"stopped: {handed})")
     player.pick(5)
     player.pick(10)
+    refused_at = len(server.recording.samples())
     player.refuse()
-    # Refusals the stopped server missed are not played late: this one alone is heard.
-    heard, x_bells = len(server.heard(1)), bells.rung_before_marker() - rung
-    if (heard, x_bells) != (1, 0):
-        raise TestFailure(f"after the server started again, a refusal gave {heard} sounds and "
-                          f"{x_bells} X bells, expected 1 and 0")
-    print("    the server started again: the next refusal heard")
+    wait_until(lambda: any(end > refused_at for _, end in server.recording.sounds(markers=False)),
+               "the next refusal heard")
+    if bells.rung_before_marker() != rung:
+        raise TestFailure("the next refusal rang the X bell with the server back")
+    print("    the next refusal heard")
 
     server.stop()
     clicked = player.refuse()

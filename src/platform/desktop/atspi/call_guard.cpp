@@ -214,7 +214,12 @@ std::optional<QString> Refusal(const Call& call, QAccessibleInterface& object) {
   if (call.arguments.size() < ArgumentsQtReads(call)) {
     return QStringLiteral("%1 takes %2 arguments").arg(call.function).arg(ArgumentsQtReads(call));
   }
-  if (call.Is("Accessible"sv, "GetChildAtIndex"sv) && call.Int(0) >= object.childCount()) {
+  // Qt answers a negative index with no child itself, but only for GetChildAtIndex.
+  const bool selects = call.Is("Selection"sv, "SelectChild"sv) ||
+                       call.Is("Selection"sv, "DeselectChild"sv) ||
+                       call.Is("Selection"sv, "IsChildSelected"sv);
+  if ((selects || call.Is("Accessible"sv, "GetChildAtIndex"sv)) &&
+      (call.Int(0) >= object.childCount() || (selects && call.Int(0) < 0))) {
     return QStringLiteral("no child %1").arg(call.Int(0));
   }
   if (call.interface == QLatin1String("Table")) {
@@ -245,26 +250,34 @@ std::optional<QString> Refusal(const Call& call, QAccessibleInterface& object) {
   return std::nullopt;
 }
 
-// Qt's adaptor itself asks a text widget of a position just outside the text for some valid
-// calls at the text's edges (the text before offset 0, the extents up to the end), and the
-// widget warns on standard error. Neither the program's fault nor the client's: those warnings
-// are dropped while Qt answers a text call.
-class QuietTextEdges {
+// What Qt warns of on standard error while it answers a call is the caller's doing, not the
+// program's: Qt's accessibility's own warnings of calls it refuses (Qt 6.8 warns of most), the text
+// widgets' of positions just outside the text, which the adaptor itself asks for at the text's
+// edges (the text before offset 0, the extents up to the end). A client on the bus is not to
+// write to the program's standard error: those are dropped while Qt answers.
+class QuietWhileAnswering {
  public:
-  QuietTextEdges() { outer_ = qInstallMessageHandler(&Drop); }
-  ~QuietTextEdges() { qInstallMessageHandler(outer_); }
-  QuietTextEdges(const QuietTextEdges&) = delete;
-  QuietTextEdges& operator=(const QuietTextEdges&) = delete;
+  QuietWhileAnswering() {
+    if (depth_++ == 0) outer_ = qInstallMessageHandler(&Drop);
+  }
+  ~QuietWhileAnswering() {
+    if (--depth_ == 0) qInstallMessageHandler(outer_);
+  }
+  QuietWhileAnswering(const QuietWhileAnswering&) = delete;
+  QuietWhileAnswering& operator=(const QuietWhileAnswering&) = delete;
 
  private:
   static void Drop(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-    if (type == QtWarningMsg && message.startsWith(QLatin1String("QTextCursor::setPosition: ")) &&
-        message.endsWith(QLatin1String(" out of range"))) {
-      return;
-    }
+    const bool accessibility =
+        context.category != nullptr &&
+        std::string_view(context.category).substr(0, 16) == "qt.accessibility"sv;
+    const bool textEdge = message.startsWith(QLatin1String("QTextCursor::setPosition: ")) &&
+                          message.endsWith(QLatin1String(" out of range"));
+    if (type == QtWarningMsg && (accessibility || textEdge)) return;
     outer_(type, context, message);
   }
 
+  static inline int depth_ = 0;  // an answer given from within another's keeps one handler
   static inline QtMessageHandler outer_ = nullptr;
 };
 
@@ -351,7 +364,7 @@ class CallGuard final : public QDBusVirtualObject {
           QDBusError::InvalidArgs, QStringLiteral("An interface and a property are needed")));
     }
     const std::optional<Call> call = QtsReading(message);
-    if (!call) return qt_->handleMessage(message, connection);
+    if (!call) return HandOn(message, connection);
     if (const std::optional<QString> refusal = Refusal(*call, *object)) {
       return connection.send(message.createErrorReply(QDBusError::InvalidArgs, *refusal));
     }
@@ -360,21 +373,22 @@ class CallGuard final : public QDBusVirtualObject {
     }
     if (call->Is("Action"sv, "DoAction"sv)) return Act(message, connection, *object, call->Int(0));
     if (call->Is("Component"sv, "GrabFocus"sv)) return Focus(message, connection, *object);
-    if (call->interface == QLatin1String("Text")) {
-      const QuietTextEdges quiet;
-      return qt_->handleMessage(message, connection);
-    }
-    return qt_->handleMessage(message, connection);
+    return HandOn(message, connection);
   }
 
  private:
+  bool HandOn(const QDBusMessage& message, const QDBusConnection& connection) {
+    const QuietWhileAnswering quiet;
+    return qt_->handleMessage(message, connection);
+  }
+
   // An action is answered at once and carried out from the event loop, as a click is: never
   // inside a sleep, which answers calls only. Nothing is done to a control hidden or disabled,
   // then or by the time the action comes to be done.
   bool Act(const QDBusMessage& message, const QDBusConnection& connection,
            QAccessibleInterface& object, int index) {
     const QStringList actions = QAccessibleBridgeUtils::effectiveActionNames(&object);
-    if (index < 0 || index >= actions.size()) return qt_->handleMessage(message, connection);
+    if (index < 0 || index >= actions.size()) return HandOn(message, connection);
     const bool acts = CanAct(object);
     if (acts) {
       Later(object, [action = actions.at(index)](QAccessibleInterface& now) {
