@@ -346,6 +346,8 @@ TEST_F(TellingTest, TheWindowIsAFrameNamedByItsCaptionAndTheMessageItsStatusBar)
   EXPECT_EQ(status->childCount(), 0);
   EXPECT_EQ(status->parent()->parent()->parent()->parent(), frame);  // client area, scroller
   EXPECT_EQ(Interface(form->Label1)->role(), QAccessible::StaticText);
+  EXPECT_TRUE(Interface(form->Label1)->state().readOnly);
+  EXPECT_TRUE(status->state().readOnly);
 
   int notifications = 0;
   for (int i = 0; i < frame->childCount(); ++i) {
@@ -355,11 +357,45 @@ TEST_F(TellingTest, TheWindowIsAFrameNamedByItsCaptionAndTheMessageItsStatusBar)
     EXPECT_EQ(frame->indexOfChild(child), i);
     if (child->role() == QAccessible::Notification) ++notifications;
   }
+  EXPECT_EQ(frame->child(frame->childCount()), nullptr);
 #if QT_VERSION < QT_VERSION_CHECK(6, 8, 0)
   EXPECT_EQ(notifications, 2);  // the window's news and the button's caption
 #else
   EXPECT_EQ(notifications, 0);  // Qt 6.8 announces instead
 #endif
+}
+
+// "Show me" tells readers its new caption, and only a new one.
+TEST_F(TellingTest, AButtonTellsACaptionOnlyWhenItChanges) {
+  auto spoken = [this](std::size_t mark) {
+    std::vector<std::string> names;
+    for (const ToldEvent& event : told.Since(mark)) {
+      if (AccessibilityEvents::Speaks(event)) names.push_back(event.name);
+    }
+    return names;
+  };
+  form->ShowBtn->SetVisible(true);
+  for (int pass = 0; pass < 3; ++pass) Application->ProcessMessages();  // how to play, told
+  std::size_t mark = told.events.size();
+  form->ShowBtn->SetCaption("Show me");
+  Application->ProcessMessages();
+  EXPECT_EQ(spoken(mark), std::vector<std::string>{});
+  mark = told.events.size();
+  form->ShowBtn->SetCaption("Stop");
+  Application->ProcessMessages();
+  EXPECT_EQ(spoken(mark), std::vector<std::string>{"Stop"});
+}
+
+// Qt's lists print one known warning whenever a reader asks of their scroll bar's container;
+// that one alone is dropped.
+TEST_F(AccessibilityTest, OnlyTheKnownWarningOfQtsListsIsDropped) {
+  testing::internal::CaptureStderr();
+  qWarning("%s",
+           R"(WARNING QAccessibleTable::indexOfChild Fix my children... QAccessible::Client "")");
+  qWarning("another warning");
+  const std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_EQ(printed.find("Fix my children"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("another warning"), std::string::npos) << printed;
 }
 
 // Entering a list tells its current entry after the list itself, a list of one entry too,

@@ -6,6 +6,7 @@
 
 #include "support/dark_palette.h"
 #include "support/fixed_colours.h"
+#include "platform/controls/text_pixmaps.h"
 #include "support/form_fixture.h"
 
 namespace {
@@ -132,6 +133,23 @@ TEST_F(PaintingTest, TextsLookTheSameDrawnTheFirstTimeAndAgain) {
     const QRect area(control->mapTo(form.get(), QPoint(0, 0)) * Ratio(), control->size() * Ratio());
     EXPECT_EQ(screen.copy(area).convertToFormat(QImage::Format_RGB32),
               control->grab().toImage().convertToFormat(QImage::Format_RGB32));
+  }
+}
+
+// The same text in the same ink on another background is another picture: the list's selected
+// row and the grid's picked cells draw texts drawn before on white.
+TEST(TextPixmaps, KeepsAPictureForEachBackground) {
+  TextPixmaps texts;
+  for (const QColor background : {QColor(Qt::white), QColor(Qt::red)}) {
+    for (int time = 1; time <= 3; ++time) {  // in place, into a picture, from the picture
+      QImage image(24, 24, QImage::Format_RGB32);
+      image.fill(Qt::blue);
+      QPainter painter(&image);
+      texts.Draw(painter, QPoint(0, 0), QStringLiteral("5"), QFont(),
+                 {Qt::black, background, QSize(24, 24)});
+      painter.end();
+      EXPECT_EQ(image.pixelColor(23, 23), background) << "drawn " << time << " times";
+    }
   }
 }
 
