@@ -159,6 +159,11 @@ TEST(PlatformChoice, RefusesInOneLineWhatWasTriedAndWhatToDo) {
             "cannot open the display that QT_QPA_PLATFORM=\"wayland\" asks for: WAYLAND_DISPLAY "
             "is not set; start the program from a running graphical session, or change "
             "QT_QPA_PLATFORM");
+  // A display asked for twice is one fault, said once.
+  EXPECT_EQ(Refusal(dead, "xcb;wayland;xcb"),
+            "cannot open the display that QT_QPA_PLATFORM=\"xcb;wayland;xcb\" asks for: the X "
+            "display \":9\" cannot be opened, and no Wayland compositor answers at \"gone\"; "
+            "start the program from a running graphical session, or change QT_QPA_PLATFORM");
   for (const std::string& line : {Refusal(dead), Refusal(bare), Refusal(bare, ";"),
                                   Refusal(lots, "a;b"), Refusal(none, "xcb")}) {
     EXPECT_EQ(line.find('\n'), std::string::npos) << line;
