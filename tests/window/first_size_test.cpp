@@ -28,7 +28,7 @@ namespace {
 
 // Runs on the screens the offscreen platform was configured with, known by the primary one's
 // name. The platform gives every window a frame of 2 pixels on each side, which it knows once the
-// window is shown.
+// window is shown, unless configured to give none.
 class FirstSizeTest : public FormTest {};
 
 template <typename Case>
@@ -58,6 +58,9 @@ TEST_F(FirstSizeTest, FitsTheScreenScrollsTheRestAndKeepsTheCreditInView) {
       // 800 x 600 at 144 dpi: 533 x 400 device-independent pixels, and a frame of 1 on each side.
       {"small-scaled", 1.5, {531, 398}, {0, 0}, true, true},
       {"short", 1.0, {632, 416}, {82, 0}, false, true},
+      // The same screen where the platform tells of no frame: the allowance for the frame the
+      // design was drawn with (8 x 27) stays.
+      {"short-frameless", 1.0, {632, 393}, {80, 0}, false, true},
       {"large", 1.0, {632, 453}, {642, 311}, false, false},
       // 1920 x 1080 with 1024 x 768 to its right: centred on the desktop of 2944 x 1080.
       {"left", 1.0, {632, 453}, {1154, 311}, false, false},
@@ -114,6 +117,7 @@ TEST(FirstSizeUnderAPanel, LeavesThePanelItsRoom) {
   const std::vector<Case> cases = {
       {"small-scaled", {531, 358}},
       {"short", {632, 356}},
+      {"short-frameless", {632, 333}},
       {"large", {632, 453}},
       {"left", {632, 453}},
   };
