@@ -66,4 +66,38 @@ TEST(WaitAnsweringCalls, DeliversOnlyTheCallsPostedToTheRootsObjectsAndWaitsItsT
   EXPECT_EQ(widget->keys, 1);
 }
 
+std::vector<std::chrono::nanoseconds> naps;
+
+void RecordNap(std::chrono::nanoseconds nap) {
+  naps.push_back(nap);
+  SleepFor(nap);
+}
+
+// While no call comes the naps grow, so that a silent reader costs next to nothing, and none
+// goes past the deadline: a few milliseconds of real time again.
+TEST(WaitAnsweringCalls, NapsLongerWhileNoCallComesAndNeverPastTheDeadline) {
+  int argc = 1;
+  char name[] = "assistive_technology_test";
+  char* argv[] = {name, nullptr};
+  const QCoreApplication application(argc, argv);
+  QObject root;
+  naps.clear();
+  const auto start = steady_clock::now();
+  const auto deadline = start + milliseconds(12);
+  WaitAnsweringCalls(root, deadline, &RecordNap);
+
+  ASSERT_GE(naps.size(), 3U);
+  using std::chrono::microseconds;
+  EXPECT_EQ(naps[0], microseconds(200));
+  EXPECT_EQ(naps[1], microseconds(400));
+  EXPECT_EQ(naps[2], microseconds(800));
+  std::chrono::nanoseconds slept{};
+  for (const auto nap : naps) {
+    EXPECT_LE(nap, microseconds(3200));
+    slept += nap;
+  }
+  // Each nap ends no earlier than asked: naps cut at the deadline add up to no more than it.
+  EXPECT_LE(slept, deadline - start);
+}
+
 }  // namespace

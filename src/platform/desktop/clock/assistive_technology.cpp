@@ -98,14 +98,17 @@ QObject* ActiveAccessibilityBridge() {
   return bridge;
 }
 
-void WaitAnsweringCalls(QObject& root, steady_clock::time_point deadline) {
+void SleepFor(std::chrono::nanoseconds nap) { std::this_thread::sleep_for(nap); }
+
+void WaitAnsweringCalls(QObject& root, steady_clock::time_point deadline, Nap nap) {
   const DeliveredCalls delivered;
-  microseconds nap = ShortestNap;
+  std::chrono::nanoseconds next = ShortestNap;
   for (auto now = steady_clock::now(); now < deadline; now = steady_clock::now()) {
-    std::this_thread::sleep_for(std::min<steady_clock::duration>(nap, deadline - now));
+    nap(std::min<std::chrono::nanoseconds>(next, deadline - now));  // never past the deadline
     const int before = delivered.Count();
     DeliverCalls(root);
-    nap = delivered.Count() != before ? ShortestNap : std::min(nap * 2, LongestNap);
+    next = delivered.Count() != before ? ShortestNap
+                                       : std::min<std::chrono::nanoseconds>(next * 2, LongestNap);
   }
 }
 

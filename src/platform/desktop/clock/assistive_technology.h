@@ -17,7 +17,11 @@ QObject* ActiveAccessibilityBridge();
 // root and its descendants, and no other event: no input, painting or timer is handled. It looks
 // for them often while they come and less often while none do, so that a reader that is silent
 // costs next to nothing.
-void WaitAnsweringCalls(QObject& root, std::chrono::steady_clock::time_point deadline);
+// Each sleep between looks is a call of `nap`, which tests replace to see them.
+using Nap = void (*)(std::chrono::nanoseconds);
+void SleepFor(std::chrono::nanoseconds nap);
+void WaitAnsweringCalls(QObject& root, std::chrono::steady_clock::time_point deadline,
+                        Nap nap = &SleepFor);
 
 // Handles the events waiting, as QCoreApplication::processEvents does, and the keys among them
 // that Qt's bridge holds back until the screen reader has seen them, as well: for those it waits
