@@ -115,11 +115,8 @@ TEST(FirstSizeUnderAPanel, LeavesThePanelItsRoom) {
   // A panel 60 pixels of the screen high: 40 device-independent ones on the scaled screen.
   const PanelAlongTheTop panel(60);
   const std::vector<Case> cases = {
-      {"small-scaled", {531, 358}},
-      {"short", {632, 356}},
-      {"short-frameless", {632, 333}},
-      {"large", {632, 453}},
-      {"left", {632, 453}},
+      {"small-scaled", {531, 358}}, {"short", {632, 356}}, {"short-frameless", {632, 333}},
+      {"large", {632, 453}},        {"left", {632, 453}},
   };
   const Case& expected = CaseForThePrimaryScreen(cases);
   TForm1 form;

@@ -4,9 +4,9 @@
 #include <QPainter>
 #include <optional>
 
+#include "platform/controls/text_pixmaps.h"
 #include "support/dark_palette.h"
 #include "support/fixed_colours.h"
-#include "platform/controls/text_pixmaps.h"
 #include "support/form_fixture.h"
 
 namespace {
