@@ -93,10 +93,10 @@ def reveal_clicks(count=20):
     return clicks
 
 
-def start(session, program, env=None, args=()):
+def start(session, program, env=None, args=(), pass_fds=()):
     """Starts the program in the session and waits until its window shows the square; returns
     the process and the window."""
-    app = session.start_program(program, env=env, args=args)
+    app = session.start_program(program, env=env, args=args, pass_fds=pass_fds)
     win = session.find_window(app.pid, CAPTION)
     wait_until(lambda: cell_fill(session.screenshot(win), 0) == WHITE, "the square")
     return app, win

@@ -89,8 +89,9 @@ class WaylandSession(XSession):
         ground = sum(image.pixel(width // 2, height // 2))
         return ground > 60 and (self.clear_bottom_panel or panel < ground * 0.6)
 
-    def start_program(self, program, env=None, args=()):
-        return super().start_program(program, env if env is not None else self.program_env, args)
+    def start_program(self, program, env=None, args=(), pass_fds=()):
+        return super().start_program(program, env if env is not None else self.program_env, args,
+                                     pass_fds)
 
     # --- the window, found in weston's output ----------------------------------------------
 

@@ -2,12 +2,15 @@
 a timed message and the wait cursor on screen for the whole freeze; the walk's finds each on
 screen in turn; and the close button of the title bar ending the program cleanly mid-walk. On an
 output shorter than the window, the whole window, Qt's title bar to its bottom edge, is on the
-output at first."""
+output at first. Started as a compositor starts a client, with a connection handed over in
+WAYLAND_SOCKET (which can be used once only), it shows its window there."""
 
+import os
+import socket
 import time
 
 import velmor
-from wayland_session import FRAME_EDGE, TITLE_BAR, WaylandSession
+from wayland_session import FRAME_EDGE, SOCKET, TITLE_BAR, WaylandSession
 from xsession import TestFailure, run, wait_stable, wait_until
 
 
@@ -118,6 +121,25 @@ def whole_frame_on_a_short_output(program):
         session.finish(app, win)
 
 
+def started_on_a_handed_connection(program):
+    """The program with no display named, only WAYLAND_SOCKET: a descriptor of a connection to
+    weston, as a compositor hands it to a client it starts. libwayland takes that descriptor on
+    its first connection and closes it with that connection, so anything that connects before
+    Qt leaves Qt without a display."""
+    with WaylandSession() as session:
+        handed = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        handed.connect(os.path.join(session.tmp, SOCKET))
+        env = dict(session.program_env, WAYLAND_SOCKET=str(handed.fileno()))
+        for name in ("WAYLAND_DISPLAY", "QT_QPA_PLATFORM"):
+            del env[name]
+        try:
+            app, win = velmor.start(session, program, env=env, pass_fds=(handed.fileno(),))
+        finally:
+            handed.close()  # the program has its own copy
+        print("on a connection handed over in WAYLAND_SOCKET: the window shows")
+        session.finish(app, win)
+
+
 def test(program):
     with WaylandSession() as session:
         app, win = velmor.start(session, program)
@@ -136,6 +158,7 @@ def test(program):
         session.finish(app, win)
 
     whole_frame_on_a_short_output(program)
+    started_on_a_handed_connection(program)
 
 
 if __name__ == "__main__":

@@ -145,10 +145,11 @@ class XSession:
         self.procs.append(proc)
         return proc
 
-    def start_program(self, program, env=None, args=()):
+    def start_program(self, program, env=None, args=(), pass_fds=()):
         """Starts the program under test with its standard error kept for finish()."""
         log = open(os.path.join(self.tmp, f"stderr-{len(self.procs)}.log"), "w+b")
-        proc = self.start([program, *args], env=env if env is not None else self.env, stderr=log)
+        proc = self.start([program, *args], env=env if env is not None else self.env, stderr=log,
+                          pass_fds=pass_fds)
         proc.stderr_log = log
         return proc
 
