@@ -34,10 +34,11 @@ import statistics
 import subprocess
 import sys
 import time
+from collections import namedtuple
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
 import velmor  # noqa: E402
-from startup_count import counting_env, phases, start_counted, total  # noqa: E402
+from startup_count import counting_env, font_faces, phases, start_counted, total  # noqa: E402
 from xsession import TestFailure, XSession  # noqa: E402
 from Xlib import Xatom  # noqa: E402
 
@@ -64,6 +65,11 @@ def worst_interval(finds):
 def percentile90(samples):
     return statistics.quantiles(samples, n=10)[-1]
 LOOK_TIMEOUT = 60.0
+GRID_TARGET = 1.2  # x the bare floor's time to the grid drawn
+
+# A run's picks on X: times (us) from each release to the grid drawn and to the whole pick
+# drawn, and how many picks showed on the grid.
+Picks = namedtuple("Picks", "grid done marked")
 TITLE = "Velmor's Magic Square"
 
 
@@ -81,11 +87,13 @@ def run_once(program, env):
 
 
 def timed(session, program, floor, runs):
-    """Wall times and peak memory of both, run in turn after a few warm-up runs each."""
+    """Wall times and peak memory of both, run in turn after a few warm-up runs each, in the
+    count's environment (with its fixed fonts)."""
     samples = {program: [], floor: []}
+    env = counting_env(session)
     for i in range(WARM_UP + runs):
         for which in (program, floor):
-            sample = run_once(which, session.env)
+            sample = run_once(which, env)
             if i >= WARM_UP:
                 samples[which].append(sample)
     return samples[program], samples[floor]
@@ -115,6 +123,26 @@ def counted(session, programs, out_dir):
                 if rest.startswith(f"{name}.{run}"):
                     os.remove(os.path.join(out_dir, rest))
     return counts
+
+
+def counted_with_machine_fonts(session, programs, out_dir):
+    """One count of each with the machine's own fonts in place of the fixed ones, and how many
+    faces those are."""
+    env = counting_env(session, machine_fonts=True)
+    counts = {}
+    for name, program in programs.items():
+        out = os.path.join(out_dir, f"machine-fonts.{name}")
+        proc = start_counted(program, env, out)
+        if proc.wait() != 0:
+            raise SystemExit(f"{program} under callgrind exited with {proc.returncode}")
+        found = phases(out)
+        counts[name] = total(found)
+        for _, part in found.values():
+            os.remove(part)
+        for rest in os.listdir(out_dir):
+            if rest.startswith(f"machine-fonts.{name}"):
+                os.remove(os.path.join(out_dir, rest))
+    return counts, font_faces(env)
 
 
 def read_ppm(path):
@@ -184,10 +212,10 @@ class Driven:
     """A program on an X server of its own, driven by x_driver: it picks the first `solutions`
     solutions, then walks `walks` times, with the program's pauses or without them."""
 
-    def __init__(self, driver, program, solutions, walks=0, pauses="real"):
+    def __init__(self, driver, program, solutions, walks=0, pauses="real", args=()):
         self.session = XSession(1280, 1024)
         try:
-            app, win = velmor.start(self.session, program)
+            app, win = velmor.start(self.session, program, args=args)
             x, y = velmor.GRID
             side = 2 * velmor.GRID_BORDER + 4 * velmor.CELL + 3 * velmor.LINE
             cells = velmor.reveal_clicks(solutions)
@@ -206,29 +234,29 @@ class Driven:
             raise
 
     def results(self):
-        """The pick times (us), how many picks showed, and each walk's CPU time (ms) and find
-        times (ms from its click)."""
+        """The pick times (us) to the grid drawn and to the whole pick drawn, how many picks
+        showed, and each walk's CPU time (ms) and find times (ms from its click)."""
         try:
             out, _ = self.proc.communicate()
         finally:
             self.session.close()
         if self.proc.returncode != 0:
             raise SystemExit(f"{self.proc.args[0]} exited with {self.proc.returncode}")
-        picks, marked, walks = [], 0, []
+        picks, walks = Picks([], [], 0), []
         for fields in map(parse, out.splitlines()):
             if "pick_us" in fields:
-                picks = [float(t) for t in fields["pick_us"].split(",")]
-                marked = int(fields["marked"])
+                picks = Picks([float(t) for t in fields["pick_us"].split(",")],
+                              [float(t) for t in fields["done_us"].split(",")],
+                              int(fields["marked"]))
             else:
                 walks.append((float(fields["cpu_ms"]),
                               [float(t) for t in fields["find_ms"].split(",")]))
-        return picks, marked, walks
+        return picks, walks
 
 
-def picks_on_x(driver, program):
+def picks_on_x(driver, program, args=()):
     """Every solution picked on X, one program at a time."""
-    picks, marked, _ = Driven(driver, program, len(velmor.solutions())).results()
-    return picks, marked
+    return Driven(driver, program, len(velmor.solutions()), args=args).results()[0]
 
 
 def rhythms(walk_bench):
@@ -257,12 +285,16 @@ def main():
             look = compare_looks(session, program, floor, out_dir)
             program_runs, floor_runs = timed(session, program, floor, runs)
             counts = counted(session, {"program": program, "floor": floor}, out_dir)
+            machine_counts, machine_faces = counted_with_machine_fonts(
+                session, {"program": program, "floor": floor}, out_dir)
+            fixed_faces = font_faces(counting_env(session))
     except TestFailure as failure:
         raise SystemExit(f"start-up benchmark: {failure}")
-    x_picks, x_marked = picks_on_x(driver, real_program)
-    floor_picks, floor_marked = picks_on_x(driver, pick_floor)
+    x_picks = picks_on_x(driver, real_program)
+    bare_picks = picks_on_x(driver, pick_floor)
+    same_work_picks = picks_on_x(driver, pick_floor, ["same-work"])
     pauseless_walks = [Driven(driver, pauseless, SHOW_ME_AFTER, PAUSELESS_WALKS,
-                              "none").results()[2] for _ in range(X_PROGRAMS)]
+                              "none").results()[1] for _ in range(X_PROGRAMS)]
     picks = figures([pick_bench])
     walk = figures([walk_bench, "cpu"])
     rhythm_walks, bare = rhythms(walk_bench)
@@ -270,7 +302,7 @@ def main():
     # Last and alone, as the rest would stretch their rhythm: the walks with their real pauses,
     # side by side (they mostly sleep).
     paused = [Driven(driver, real_program, SHOW_ME_AFTER, X_WALKS) for _ in range(X_PROGRAMS)]
-    paused_walks = [run.results()[2] for run in paused]
+    paused_walks = [run.results()[1] for run in paused]
 
     rows = []
     def row(name, value, target, met, floor_value=None, ratio=None):
@@ -280,8 +312,13 @@ def main():
     instructions = statistics.median(counts["program"])
     floor_instructions = statistics.median(counts["floor"])
     ratio = instructions / floor_instructions
-    row(f"start-up instructions, median of {COUNTED_RUNS}", f"{instructions / 1e6:.2f} M",
-        "<= 1.02 x floor", ratio <= 1.02, f"{floor_instructions / 1e6:.2f} M", f"{ratio:.3f}")
+    row(f"start-up instructions, median of {COUNTED_RUNS}, fixed fonts ({fixed_faces} faces)",
+        f"{instructions / 1e6:.2f} M", "<= 1.02 x floor", ratio <= 1.02,
+        f"{floor_instructions / 1e6:.2f} M", f"{ratio:.3f}")
+    row(f"start-up instructions, the machine's own fonts ({machine_faces} faces)",
+        f"{machine_counts['program'] / 1e6:.2f} M", "(reported)", True,
+        f"{machine_counts['floor'] / 1e6:.2f} M",
+        f"{machine_counts['program'] / machine_counts['floor']:.3f}")
     rss = statistics.median(r for _, r in program_runs) / 1024
     floor_rss = statistics.median(r for _, r in floor_runs) / 1024
     row("start-up peak RSS, median", f"{rss:.2f} MiB", "<= 1.03 x floor",
@@ -295,17 +332,19 @@ def main():
     row("floor's first frame against the program's", f"{differing} px differ",
         "<= 0.1 % px, same window", differing <= pixels / 1000 and same_window)
 
-    x_pick = statistics.median(x_picks) / 1000
-    x_pick_p90 = percentile90(x_picks) / 1000
-    floor_pick = statistics.median(floor_picks) / 1000
-    floor_pick_p90 = percentile90(floor_picks) / 1000
-    all_shown = x_marked == len(x_picks) and floor_marked == len(floor_picks)
-    row(f"pick on X, input to the grid drawn, median of {len(x_picks)}", f"{x_pick:.3f} ms",
-        "< 0.5 ms", x_pick < 0.5 and all_shown, f"{floor_pick:.3f} ms",
-        f"{x_pick / floor_pick:.3f}")
-    row("pick on X, 90th percentile", f"{x_pick_p90:.3f} ms", "< 1 ms",
-        x_pick_p90 < 1 and all_shown, f"{floor_pick_p90:.3f} ms",
-        f"{x_pick_p90 / floor_pick_p90:.3f}")
+    all_shown = all(len(run.grid) == run.marked for run in (x_picks, bare_picks, same_work_picks))
+    ms = lambda samples, figure: figure(samples) / 1000
+    for figure, name in ((statistics.median, f"median of {len(x_picks.grid)}"),
+                         (percentile90, "90th percentile")):
+        mine, theirs = ms(x_picks.done, figure), ms(same_work_picks.done, figure)
+        row(f"pick on X, input to the whole pick drawn, {name}; floor: the same work",
+            f"{mine:.3f} ms", "<= same-work floor", mine <= theirs and all_shown,
+            f"{theirs:.3f} ms", f"{mine / theirs:.3f}")
+    for figure, name in ((statistics.median, "median"), (percentile90, "90th percentile")):
+        mine, theirs = ms(x_picks.grid, figure), ms(bare_picks.grid, figure)
+        row(f"pick on X, input to the grid drawn, {name}; floor: the bare grid",
+            f"{mine:.3f} ms", f"<= {GRID_TARGET} x bare floor",
+            mine <= GRID_TARGET * theirs and all_shown, f"{theirs:.3f} ms", f"{mine / theirs:.3f}")
     pick = float(picks["pick_median_us"]) / 1000
     all_painted = picks["picks_painted"] == picks["picks"]
     row(f"pick offscreen, release to repaint, median of {picks['picks']}", f"{pick:.3f} ms",
@@ -354,13 +393,16 @@ def main():
           f"highest {max(pair_ratios):.3f}")
     print(f"first frames: {differing} of {pixels} pixels differ (by up to {largest} of 255 in a "
           f"colour channel); title, icon and place {'the same' if same_window else 'DIFFER'}")
-    print(f"pick on X: {x_marked} of {len(x_picks)} picks showed on the grid; fastest "
-          f"{min(x_picks) / 1000:.3f} ms, slowest {max(x_picks) / 1000:.3f} ms")
+    for name, run in (("the program", x_picks), ("the bare floor", bare_picks),
+                      ("the same-work floor", same_work_picks)):
+        print(f"pick on X, {name}: {run.marked} of {len(run.grid)} picks showed on the grid; to "
+              f"the grid drawn fastest {min(run.grid) / 1000:.3f} ms, slowest "
+              f"{max(run.grid) / 1000:.3f} ms; to the whole pick, median "
+              f"{statistics.median(run.done) / 1000:.3f} ms, 90th percentile "
+              f"{percentile90(run.done) / 1000:.3f} ms")
     print(f"pick offscreen, 90th percentile: {float(picks['pick_p90_us']) / 1000:.3f} ms; "
           f"{picks['picks_painted']} of {picks['picks']} picks repainted the grid within the "
           f"timed span")
-    print(f"pick on X, bare Qt widgets: {floor_marked} of {len(floor_picks)} picks showed; the "
-          "floor column of the pick rows")
     for number, walks in enumerate(paused_walks, 1):
         print(f"program {number} on X, walks with their pauses, cold first: CPU (ms) "
               f"{', '.join(f'{cpu:.2f}' for cpu, _ in walks)}; worst interval of the first "

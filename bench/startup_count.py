@@ -7,6 +7,7 @@ an environment of its own (below), so that it repeats from run to run and machin
 """
 
 import collections
+import html
 import os
 import re
 import shutil
@@ -21,14 +22,77 @@ PHASE_TITLES = {
 }
 
 
-def counting_env(session):
+# The fonts the set-up installs (scripts/deps.sh), the only ones a count reads: Qt reads every
+# installed face at start, about 0.1 M instructions each, so that counts with the machine's own
+# fonts depend on whatever else brought fonts along.
+FIXED_FONT_PACKAGES = ("fonts-liberation",)
+# With no other fonts, fontconfig's rules would make Liberation Mono the desktop's sans serif.
+# (fontconfig's own rules call it "sans" by then.)
+GENERIC_FAMILIES = {"sans": "Liberation Sans", "sans-serif": "Liberation Sans",
+                    "serif": "Liberation Serif", "monospace": "Liberation Mono"}
+# fontconfig's own rules, but none that read the user's or the machine's own settings.
+RULES_PACKAGE = "fontconfig-config"
+LOCAL_RULES = ("50-user.conf", "51-local.conf")
+
+
+def package_files(package):
+    listed = subprocess.run(["dpkg-query", "-L", package], capture_output=True, text=True)
+    if listed.returncode != 0:
+        raise SystemExit(f"counting start-up needs the package {package}: run scripts/deps.sh "
+                         "test")
+    return listed.stdout.split()
+
+
+def fixed_fonts(folder):
+    """A fontconfig configuration of the count's own, written into `folder`, and its cache built
+    there: the faces of FIXED_FONT_PACKAGES, with fontconfig's own rules and its generic families
+    among those faces. Returns the environment
+    entries that make Qt read it."""
+    faces = sorted({os.path.dirname(path) for package in FIXED_FONT_PACKAGES
+                    for path in package_files(package) if path.endswith((".ttf", ".otf"))})
+    rules = [path for path in package_files(RULES_PACKAGE)
+             if path.startswith("/etc/fonts/conf.d/") and path.endswith(".conf")
+             and os.path.basename(path) not in LOCAL_RULES]
+    os.makedirs(folder, exist_ok=True)
+    path = os.path.join(folder, "fonts.conf")
+    with open(path, "w") as out:
+        out.write('<?xml version="1.0"?>\n<!DOCTYPE fontconfig SYSTEM "urn:fontconfig:fonts.dtd">'
+                  "\n<fontconfig>\n")
+        out.writelines(f"  <dir>{html.escape(face)}</dir>\n" for face in faces)
+        out.write(f"  <cachedir>{html.escape(os.path.join(folder, 'cache'))}</cachedir>\n")
+        out.writelines(f'  <include ignore_missing="yes">{html.escape(rule)}</include>\n'
+                       for rule in rules)
+        out.writelines(f'  <alias binding="strong"><family>{generic}</family><prefer><family>'
+                       f"{face}</family></prefer></alias>\n"
+                       for generic, face in GENERIC_FAMILIES.items())
+        out.write("</fontconfig>\n")
+    env = {"FONTCONFIG_FILE": path}
+    cache = shutil.which("fc-cache")
+    if not cache:
+        raise SystemExit("counting start-up needs fc-cache (the package fontconfig): run "
+                         "scripts/deps.sh test")
+    subprocess.run([cache], env=dict(os.environ, **env), check=True, stdout=subprocess.DEVNULL)
+    return env
+
+
+def counting_env(session, machine_fonts=False):
     """The session's environment with nothing in it that changes the count from one run or
-    machine to the next: Qt's hash seed fixed, the C locale, and none of the user's Qt
-    settings."""
-    env = {name: value for name, value in session.env.items() if not name.startswith("QT_")}
+    machine to the next: Qt's hash seed fixed, the C locale, none of the user's Qt settings, and
+    the fixed fonts unless the machine's own are asked for."""
+    env = {name: value for name, value in session.env.items()
+           if not name.startswith(("QT_", "FONTCONFIG_"))}
     env.update(QT_HASH_SEED="0", LANG="C.UTF-8", LC_ALL="C.UTF-8")
     env.pop("XDG_CURRENT_DESKTOP", None)
+    if not machine_fonts:
+        env.update(fixed_fonts(os.path.join(session.tmp, "fixed-fonts")))
     return env
+
+
+def font_faces(env):
+    """How many faces fontconfig lists in the environment."""
+    listed = subprocess.run(["fc-list", "--format", "%{file}\n"], env=env, capture_output=True,
+                            text=True, check=True)
+    return len(listed.stdout.splitlines())
 
 
 def valgrind():

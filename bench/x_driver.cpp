@@ -7,11 +7,13 @@
 //
 // Positions are in the window's pixels. Each pick is a press, held until the press's repaint is
 // over, and a release, timed from the moment it is sent to the moment the server reports the
-// grid drawn again; the picked cell is then read back to check that it shows the pick. Each walk
+// grid drawn again, and to the last drawing anywhere in the window before a quiet spell (the
+// whole pick: the grid and whatever else it changed); the picked cell is then read back to
+// check that it shows the pick. Each walk
 // is a click on the button (see Walk for its finds and its end); its CPU time is the program's,
 // all its threads (the scheduler's account in /proc), from the click to the quiet after the walk.
 // Prints one line for the picks and one a walk:
-//   picks=N marked=N pick_us=U,U,...
+//   picks=N marked=N pick_us=U,U,... done_us=U,U,...
 //   walk=K cpu_ms=C finds=N find_ms=T,T,...   (times from the click)
 
 #include <poll.h>
@@ -196,23 +198,28 @@ std::string Joined(const std::vector<double>& values, const char* format) {
 }
 
 void Picks(XServer& x, const Rect& grid, const std::vector<Point>& cells) {
-  std::vector<double> times;
+  const Rect everything{0, 0, 1 << 14, 1 << 14};
+  std::vector<double> gridTimes;
+  std::vector<double> doneTimes;
   int marked = 0;
   for (const Point cell : cells) {
     x.MoveTo(cell);
     x.Press(cell);
     if (!x.Drawn(grid, Patience)) throw std::runtime_error("the grid did not show the press");
-    x.Settle(grid, PressSettles);
+    x.Settle(everything, PressSettles);
     const auto sent = Clock::now();
     x.Release(cell);
     const auto drawn = x.Drawn(grid, Patience);
     if (!drawn) throw std::runtime_error("the grid did not show the pick");
-    times.push_back(Milliseconds(*drawn - sent) * 1000);
-    x.Settle(grid, PressSettles);
+    // Whatever else the pick changes (a list, a message) may be drawn before the grid or after.
+    auto done = *drawn;
+    while (const auto later = x.Drawn(everything, PressSettles)) done = *later;
+    gridTimes.push_back(Milliseconds(*drawn - sent) * 1000);
+    doneTimes.push_back(Milliseconds(done - sent) * 1000);
     marked += x.Pixel({cell.x - 12, cell.y - 12}) == PickedFace ? 1 : 0;
   }
-  std::printf("picks=%zu marked=%d pick_us=%s\n", cells.size(), marked,
-              Joined(times, "%.1f").c_str());
+  std::printf("picks=%zu marked=%d pick_us=%s done_us=%s\n", cells.size(), marked,
+              Joined(gridTimes, "%.1f").c_str(), Joined(doneTimes, "%.1f").c_str());
 }
 
 // A walk with the program's real pauses: each find is the first drawing of the label after a

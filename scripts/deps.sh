@@ -18,7 +18,7 @@ testing=(libgtest-dev xvfb xdotool python3 python3-xlib dbus-daemon at-spi2-core
          desktop-file-utils appstream lintian dpkg-dev file strace valgrind
          weston xcursor-themes openbox qt6ct pulseaudio pulseaudio-utils sox libx11-dev
          orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng libglib2.0-bin
-         libxcb-xtest0-dev libxcb-damage0-dev git clang-19 clang-format-19 clang-tidy-19 clazy pyflakes3)
+         libxcb-xtest0-dev libxcb-damage0-dev fontconfig git clang-19 clang-format-19 clang-tidy-19 clazy pyflakes3)
 
 case "${1:-}" in
   run) wanted=("${build[@]}") ;;

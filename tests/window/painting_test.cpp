@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QBackingStore>
 #include <QPainter>
+#include <QStyle>
 #include <optional>
 
 #include "platform/controls/text_pixmaps.h"
@@ -134,6 +135,29 @@ TEST_F(PaintingTest, TextsLookTheSameDrawnTheFirstTimeAndAgain) {
     EXPECT_EQ(screen.copy(area).convertToFormat(QImage::Format_RGB32),
               control->grab().toImage().convertToFormat(QImage::Format_RGB32));
   }
+}
+
+// The grid paints itself alone, ahead of Qt's next pass over the window (so that a pick that
+// finds a solution shows on the grid before the list and the message are painted): the window
+// must look exactly as Qt's own pass paints it, under each style and palette (qt6ct's style
+// too, which the test command installs), and on a screen scaled by two (see CMakeLists.txt).
+TEST_F(PaintingTest, TheGridPaintedAloneLooksAsQtsOwnPassPaintsIt) {
+  const QString kept = QApplication::style()->name();
+  for (const char* style : {"Fusion", "Windows", "qt6ct-style"}) {
+    ASSERT_NE(QApplication::setStyle(QString::fromLatin1(style)), nullptr) << style;
+    for (const bool dark : {false, true}) {
+      SCOPED_TRACE(std::string(style) + (dark ? ", dark palette" : ", default palette"));
+      std::optional<ScopedApplicationPalette> palette;
+      if (dark) palette.emplace(DarkPalette());
+      Application->ProcessMessages();  // restyled, and repainted in Qt's pass
+      ClickCells({5, 6});              // two picks, and a set of 34 that is then listed
+      ClickCells({0, 1, 2, 3});
+      const QImage alone = form->backingStore()->handle()->toImage().copy();
+      form->Grid1->repaint();  // Qt's own pass (the window's would leave the opaque grid out)
+      EXPECT_EQ(alone, form->backingStore()->handle()->toImage());
+    }
+  }
+  QApplication::setStyle(kept);
 }
 
 // The same text in the same ink on another background is another picture: the list's selected

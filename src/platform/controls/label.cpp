@@ -1,10 +1,10 @@
 #include "platform/controls/label.h"
 
-#include <QBackingStore>
 #include <QEvent>
 #include <QFontMetrics>
 #include <QPainter>
 
+#include "platform/controls/paint_alone.h"
 #include "platform/desktop/display/display.h"
 
 TLabel::TLabel(QWidget* parent) : QLabel(parent), TCaptionedControl(this) {
@@ -22,24 +22,7 @@ void TLabel::ShowCaption(const std::string& caption) {
 }
 
 void TLabel::Update() {
-  // Qt's repaint() would paint every control waiting for a repaint; this paints the label
-  // alone into the window's buffer and shows just that part: the part not scrolled out of view
-  // nor covered by other controls.
-  QWidget* top = window();
-  QBackingStore* store = top->backingStore();
-  if (store == nullptr || top->windowHandle() == nullptr || !isVisible()) {
-    repaint();
-  } else if (const QRegion visible = visibleRegion(); !visible.isEmpty()) {
-    const QPoint offset = mapTo(top, QPoint(0, 0));
-    const QRegion area = visible.translated(offset);
-    store->beginPaint(area);
-    {
-      QPainter painter(store->paintDevice());
-      render(&painter, offset, visible, QWidget::DrawWindowBackground);
-    }
-    store->endPaint();
-    store->flush(area, top->windowHandle());
-  }
+  if (!PaintAlone(*this, rect())) repaint();
   SyncWithDisplay();
 }
 

@@ -3,7 +3,10 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
+#include <utility>
 #include <vector>
+
+#include "platform/controls/paint_alone.h"
 
 namespace {
 
@@ -35,8 +38,11 @@ bool PendingRepaint::Handle(const QEvent& event) {
     return true;
   }
   queued_ = false;
-  widget_.update(area_);
-  area_ = QRegion();
+  // Painted at once, ahead of the controls waiting for Qt's next pass over the window: on a
+  // pick that finds a solution the grid is on screen before the list and the message are
+  // painted.
+  const QRegion area = std::exchange(area_, QRegion());
+  if (!PaintAlone(widget_, area)) widget_.update(area);
   if (delivered_) delivered_();
   return true;
 }

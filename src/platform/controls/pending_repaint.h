@@ -9,9 +9,11 @@ class QWidget;
 
 // A control's request to be repainted "later, when the window is next brought up to date". The
 // request waits in the event queue as an event of its own, so that painting one control at once
-// (a label's Update) leaves it alone. While queued input is being handled (see RepaintHold) it
-// waits until that input has been handled: a window is repainted only once nothing else is
-// queued, so a click handled in the same pass, a Stop say, is seen by the repaint.
+// (a label's Update) leaves it alone. When it comes due the control is painted at once, alone
+// (PaintAlone), ahead of what waits for Qt's next pass over the window. While queued input is
+// being handled (see RepaintHold) it waits until that input has been handled: a window is
+// repainted only once nothing else is queued, so a click handled in the same pass, a Stop say,
+// is seen by the repaint.
 class PendingRepaint {
  public:
   // `delivered` runs each time the request is handed on to the widget.
