@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QImageReader>
 #include <QPixmap>
+#include <QThreadPool>
 #include <QWheelEvent>
 #include <cctype>
 
@@ -76,6 +77,10 @@ TApplication::TApplication(int& argc, char** argv)
   // The window class the desktop groups the window by follows the same name.
   QCoreApplication::setApplicationName(QString::fromStdString(title_));
   QApplication::setQuitOnLastWindowClosed(false);
+  // Qt's raster engine hands each fill of 96 rows or more (here the lists' scroll bars, at every
+  // find of a walk) to the global thread pool in pieces and waits for them; in a window this
+  // small, waking a thread a piece costs more than the fills. One thread wakes once a fill.
+  QThreadPool::globalInstance()->setMaxThreadCount(1);
   wheelRouter_ = std::make_unique<WheelToFocusRouter>();
   qt_->installEventFilter(wheelRouter_.get());
   InstallControlsAccessibility();
