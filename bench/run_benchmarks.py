@@ -13,7 +13,10 @@ places.
 
 Picks and walks on X: the real program, on X servers of this run's own, driven by x_driver
 through XTest: every solution picked, each pick timed from the release sent to the server
-reporting the grid drawn again, beside bare Qt widgets doing the same; then walks of "Show me",
+reporting the grid drawn again and the whole pick drawn, beside two floors of plain Qt widgets
+(x_pick_floor): the bare grid, and the same visible work (the grid, and on a pick that finds a
+solution the list's new row selected and scrolled to and the message changed), in rounds that
+take the three in turn; then walks of "Show me",
 the first of a program's run cold and the rest warm, each walk's CPU time the program's own
 account of all its threads: walks without pauses by a copy of the program whose clock skips
 them, and, last and alone, X_PROGRAMS programs side by side walking with their pauses, whose
@@ -51,6 +54,7 @@ RHYTHM_FINDS = 10
 
 
 PAUSELESS_WALKS = 10
+PICK_ROUNDS = 3
 SHOW_ME_AFTER = 20  # solutions
 
 
@@ -254,9 +258,17 @@ class Driven:
         return picks, walks
 
 
-def picks_on_x(driver, program, args=()):
-    """Every solution picked on X, one program at a time."""
-    return Driven(driver, program, len(velmor.solutions()), args=args).results()[0]
+def picks_on_x(driver, runs):
+    """Every solution picked on X by each of `runs` ({name: (program, arguments)}), one program
+    at a time, in PICK_ROUNDS rounds that take them in turn, so that a drift in the machine's
+    load weighs on all alike; {name: Picks} of all its rounds together."""
+    picks = {name: Picks([], [], 0) for name in runs}
+    for _ in range(PICK_ROUNDS):
+        for name, (program, args) in runs.items():
+            got = Driven(driver, program, len(velmor.solutions()), args=args).results()[0]
+            had = picks[name]
+            picks[name] = Picks(had.grid + got.grid, had.done + got.done, had.marked + got.marked)
+    return picks
 
 
 def rhythms(walk_bench):
@@ -290,9 +302,9 @@ def main():
             fixed_faces = font_faces(counting_env(session))
     except TestFailure as failure:
         raise SystemExit(f"start-up benchmark: {failure}")
-    x_picks = picks_on_x(driver, real_program)
-    bare_picks = picks_on_x(driver, pick_floor)
-    same_work_picks = picks_on_x(driver, pick_floor, ["same-work"])
+    x_picks, bare_picks, same_work_picks = picks_on_x(driver, {
+        "program": (real_program, ()), "bare": (pick_floor, ()),
+        "same work": (pick_floor, ("same-work",))}).values()
     pauseless_walks = [Driven(driver, pauseless, SHOW_ME_AFTER, PAUSELESS_WALKS,
                               "none").results()[1] for _ in range(X_PROGRAMS)]
     picks = figures([pick_bench])
