@@ -118,6 +118,7 @@ void TForm1::Grid1Click(TObject* /*Sender*/) {
     if (ListBox1->Items().IndexOf(combination) >= 0) {
       ShowTempMsg(rules::AlreadyFoundText(combination));
     } else {
+      Grid1->Update();  // the square first, where the player looks, then the list and count
       ListBox1->Items().Add(combination);
       const int count = ListBox1->Items().Count();
       ListBox1->SetItemIndex(count - 1);

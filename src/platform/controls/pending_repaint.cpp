@@ -38,13 +38,15 @@ bool PendingRepaint::Handle(const QEvent& event) {
     return true;
   }
   queued_ = false;
-  // Painted at once, ahead of the controls waiting for Qt's next pass over the window: on a
-  // pick that finds a solution the grid is on screen before the list and the message are
-  // painted.
+  // Painted at once, ahead of the controls waiting for Qt's next pass over the window.
   const QRegion area = std::exchange(area_, QRegion());
-  if (!PaintAlone(widget_, area)) widget_.update(area);
+  if (!area.isEmpty() && !PaintAlone(widget_, area)) widget_.update(area);
   if (delivered_) delivered_();
   return true;
+}
+
+void PendingRepaint::PaintNow() {
+  if (!area_.isEmpty() && PaintAlone(widget_, area_)) area_ = QRegion();
 }
 
 RepaintHold::RepaintHold(bool hold) : previous_(holding) { holding = hold; }

@@ -24,6 +24,9 @@ class PendingRepaint {
   void Add(const QRegion& area);
   // For the widget's event(): true when the event was this request's, now handled.
   bool Handle(const QEvent& event);
+  // Paints the area asked for so far at once, alone, holds or not; the request stays queued
+  // and tells of its delivery when it comes due, as before.
+  void PaintNow();
 
  private:
   QWidget& widget_;

@@ -30,6 +30,9 @@ class TStringGrid : public QFrame, public TControl {
   // Asks for a repaint of every cell and returns at once; the painting happens when the
   // window is next brought up to date.
   void Invalidate();
+  // Paints what was asked for so far at once, alone, and returns once it is in the window's
+  // buffer and sent to the display.
+  void Update() { repaint_.PaintNow(); }
 
   TCanvas& Canvas() { return canvas_; }
 
