@@ -87,12 +87,7 @@ class LaggingDisplay:
                 while not held or held[0][0] > time.monotonic():
                     ready.wait(None if not held else held[0][0] - time.monotonic())
                 _, data = held.popleft()
-            try:
-                if not data:
-                    target.shutdown(socket.SHUT_WR)
-                    return
-                target.sendall(data)
-            except OSError:
+            if not LaggingDisplay._send(target, data):
                 return
 
     @staticmethod
@@ -100,12 +95,22 @@ class LaggingDisplay:
         while True:
             try:
                 data = source.recv(65536)
-                if not data:
-                    target.shutdown(socket.SHUT_WR)
-                    return
-                target.sendall(data)
             except OSError:
                 return
+            if not LaggingDisplay._send(target, data):
+                return
+
+    @staticmethod
+    def _send(target, data):
+        """Passes a piece on, an empty one as the end of what comes that way; whether to go on."""
+        try:
+            if not data:
+                target.shutdown(socket.SHUT_WR)
+                return False
+            target.sendall(data)
+            return True
+        except OSError:
+            return False
 
     def close(self):
         self._closed.set()
